@@ -1,0 +1,261 @@
+// Forms over top-level Qt widgets, and the list of forms.
+#include "ui/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "ui/Ports.h"
+
+namespace ui {
+
+// The window of a form: its client area is the widget itself.
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(Form& owner) : owner_(owner) {}
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // Key preview: the form sees every key of its window before the focused control.
+    if (e->type() == QEvent::KeyPress && owner_.keyPreview && owner_.onKeyDown) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      // A key event travels up the parents when ignored; act on its first delivery only,
+      // which goes to the focused control (or the window when nothing has the focus).
+      QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+      if (w && w == first && w->window() == this && !handling_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int key = virtualKey(k->key());
+        if (key == 0) return false;
+        Shift s;
+        s.shift = k->modifiers() & Qt::ShiftModifier;
+        s.ctrl = k->modifiers() & Qt::ControlModifier;
+        s.alt = k->modifiers() & Qt::AltModifier;
+        handling_ = true;
+        owner_.onKeyDown(key, s);
+        handling_ = false;
+        return key == 0;
+      }
+    }
+    return false;
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    if (!owner_.shownOnce_) {
+      owner_.shownOnce_ = true;
+      if (owner_.onShow) owner_.onShow();
+    }
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && owner_.onActivate)
+      owner_.onActivate();
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (owner_.onCloseQuery && !owner_.onCloseQuery()) {
+      e->ignore();
+      return;
+    }
+    if (owner_.onClose) owner_.onClose();
+    e->accept();
+  }
+
+ private:
+  Form& owner_;
+  bool handling_ = false;
+};
+
+Form::Form(const QString& name, const QString& className)
+    : name_(name), className_(className), widget_(new FormWidget(*this)) {
+  widget_->setObjectName(name);
+  widget_->setAttribute(Qt::WA_QuitOnClose, false);
+  qApp->installEventFilter(widget_);
+  setFont(font_);
+  setColour(colour_);
+}
+
+Form::~Form() {
+  qApp->removeEventFilter(widget_);
+  // Components hold pointers into the widget tree: drop them before the widgets go.
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it) it->reset();
+  delete widget_;
+}
+
+QWidget* Form::widget() const { return widget_; }
+
+Component* Form::find(const QString& name) const {
+  for (const auto& c : components_)
+    if (c && c->name() == name) return c.get();
+  return nullptr;
+}
+
+Component& Form::add(std::unique_ptr<Component> c, Component* parent) {
+  c->setParent(parent);
+  c->setShowHint(parent ? parent->showHint() : showHint_);
+  if (QWidget* w = c->widget(); w && c->kind() != Kind::TabSheet) {
+    QWidget* host = parent && parent->container() ? parent->container() : widget_;
+    w->setParent(host);
+    w->show();
+  }
+  components_.push_back(std::move(c));
+  return *components_.back();
+}
+
+void Form::build(const std::vector<Spec>& table) {
+  for (const Spec& s : table) {
+    Component* parent = s.parent ? find(QString::fromUtf8(s.parent)) : nullptr;
+    if (s.parent && !parent)
+      throw std::logic_error(std::string("parent ") + s.parent + " of " + s.name + " is missing");
+    const QString name = QString::fromUtf8(s.name);
+    std::unique_ptr<Component> c;
+    switch (s.kind) {
+      case Kind::Label: c = std::make_unique<Label>(*this, name); break;
+      case Kind::CheckBox: c = std::make_unique<CheckBox>(*this, name); break;
+      case Kind::RadioButton: c = std::make_unique<RadioButton>(*this, name); break;
+      case Kind::ComboBox: c = std::make_unique<ComboBox>(*this, name); break;
+      case Kind::Edit: c = std::make_unique<Edit>(*this, name); break;
+      case Kind::Button: c = std::make_unique<Button>(*this, name); break;
+      case Kind::SpeedButton: c = std::make_unique<SpeedButton>(*this, name); break;
+      case Kind::TrackBar: c = std::make_unique<TrackBar>(*this, name); break;
+      case Kind::ProgressBar: c = std::make_unique<ProgressBar>(*this, name); break;
+      case Kind::Panel: c = std::make_unique<Panel>(*this, name); break;
+      case Kind::PageControl: c = std::make_unique<PageControl>(*this, name); break;
+      case Kind::TabSheet: {
+        auto* pc = dynamic_cast<PageControl*>(parent);
+        if (!pc) throw std::logic_error(std::string("page ") + s.name + " needs a page control");
+        c = std::make_unique<TabSheet>(*this, name, *pc);
+        break;
+      }
+      case Kind::Image: c = std::make_unique<Image>(*this, name); break;
+      case Kind::DrawGrid: c = std::make_unique<DrawGrid>(*this, name); break;
+      case Kind::PopupMenu: c = std::make_unique<PopupMenu>(*this, name); break;
+      case Kind::MenuItem: {
+        auto* pm = dynamic_cast<PopupMenu*>(parent);
+        if (!pm) throw std::logic_error(std::string("menu item ") + s.name + " needs a menu");
+        c = std::make_unique<MenuItem>(*this, name, *pm);
+        break;
+      }
+      case Kind::OpenDialog:
+      case Kind::SaveDialog: c = std::make_unique<FileDialog>(*this, name, s.kind); break;
+      case Kind::Timer: c = std::make_unique<Timer>(*this, name); break;
+    }
+    Component& comp = add(std::move(c), parent);
+    comp.setTag(s.tag);
+    if (s.showHint) comp.setShowHint(*s.showHint);
+    if (s.caption) comp.setCaption(QString::fromUtf8(s.caption));
+    if (s.hint) comp.setHint(QString::fromUtf8(s.hint));
+    if (auto* ctl = dynamic_cast<Control*>(&comp)) {
+      if (s.fontColour != kColourNone || s.fontSize || s.bold) {
+        Font f = ctl->font();
+        if (s.fontColour != kColourNone) f.colour = s.fontColour;
+        if (s.fontSize) f.size = s.fontSize;
+        f.bold = s.bold;
+        ctl->setFont(f);
+      }
+      if (s.colour != kColourNone) ctl->setColour(s.colour);
+      if (auto* l = dynamic_cast<Label*>(ctl)) l->setAlignment(s.align);
+      if (s.kind == Kind::TabSheet) {
+        // Pages fill their page control.
+      } else if (s.kind == Kind::Label && s.width == 0) {
+        ctl->setLeft(s.left);
+        ctl->setTop(s.top);
+      } else {
+        ctl->setBounds(s.left, s.top, s.width, s.height);
+      }
+      if (!s.visible) ctl->setVisible(false);
+    }
+  }
+}
+
+QString Form::caption() const { return widget_->windowTitle(); }
+void Form::setCaption(const QString& text) { widget_->setWindowTitle(text); }
+
+void Form::setFont(const Font& f) {
+  font_ = f;
+  widget_->setFont(f.toQFont());
+}
+
+void Form::setColour(int c) {
+  colour_ = c;
+  QPalette p = widget_->palette();
+  p.setColor(QPalette::Window, toQColor(c));
+  widget_->setPalette(p);
+}
+
+void Form::setBorder(Border b) {
+  border_ = b;
+  Qt::WindowFlags f = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  switch (b) {
+    case Border::Sizeable: f |= Qt::WindowMinMaxButtonsHint; break;
+    case Border::Single: f |= Qt::WindowMinimizeButtonHint; break;
+    case Border::Dialog: f = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case Border::ToolWindow:
+    case Border::SizeToolWin: f = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case Border::None: f = Qt::Window | Qt::FramelessWindowHint; break;
+  }
+  widget_->setWindowFlags(f);
+}
+
+int Form::left() const { return widget_->frameGeometry().x(); }
+int Form::top() const { return widget_->frameGeometry().y(); }
+int Form::width() const { return widget_->frameGeometry().width(); }
+int Form::height() const { return widget_->frameGeometry().height(); }
+void Form::setLeft(int x) { widget_->move(x, top()); }
+void Form::setTop(int y) { widget_->move(left(), y); }
+
+void Form::setSize(int w, int h) {
+  // The frame around the client area, as far as the window system has told us.
+  const int dw = widget_->frameGeometry().width() - widget_->width();
+  const int dh = widget_->frameGeometry().height() - widget_->height();
+  setClientSize(w - dw, h - dh);
+}
+
+int Form::clientWidth() const { return widget_->width(); }
+int Form::clientHeight() const { return widget_->height(); }
+
+void Form::setClientSize(int w, int h) {
+  if (border_ == Border::Single || border_ == Border::Dialog || border_ == Border::ToolWindow)
+    widget_->setFixedSize(w, h);
+  else
+    widget_->resize(w, h);
+}
+
+bool Form::maximized() const { return widget_->windowState() & Qt::WindowMaximized; }
+void Form::setMaximized(bool on) {
+  widget_->setWindowState(on ? (widget_->windowState() | Qt::WindowMaximized)
+                             : (widget_->windowState() & ~Qt::WindowMaximized));
+}
+
+bool Form::visible() const { return widget_->isVisible(); }
+void Form::show() {
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
+void Form::hide() { widget_->hide(); }
+void Form::close() { widget_->close(); }
+
+void Form::closeModal(bool yes) {
+  modalResult_ = yes;
+  widget_->hide();
+}
+
+// ---- Application -----------------------------------------------------------------
+
+Application& Application::instance() {
+  static Application app;
+  return app;
+}
+
+Form* Application::find(const QString& name) const {
+  for (const auto& f : forms_)
+    if (f->name() == name) return f.get();
+  return nullptr;
+}
+
+void Application::destroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+}  // namespace ui

@@ -1,0 +1,143 @@
+// Forms: the program's named windows, each owning its components in creation order,
+// and the application that lists the forms in creation order.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Timer.h"
+
+namespace ui {
+
+class FormWidget;
+
+enum class Border { Sizeable, Single, Dialog, ToolWindow, SizeToolWin, None };
+
+// One row of a form's component table.
+struct Spec {
+  const char* name;
+  Kind kind;
+  const char* parent = nullptr;  // null: the form's client area
+  int left = 0, top = 0, width = 0, height = 0;
+  const char* caption = nullptr;
+  const char* hint = nullptr;
+  int tag = 0;
+  bool visible = true;
+  std::optional<bool> showHint = {};  // unset: as the parent
+  int colour = kColourNone;
+  int fontColour = kColourNone;
+  int fontSize = 0;  // 0: the form's
+  bool bold = false;
+  Align align = Align::Left;
+};
+
+class Form {
+ public:
+  Form(const QString& name, const QString& className);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const QString& name() const { return name_; }
+  const QString& className() const { return className_; }
+  QWidget* widget() const;
+
+  // Creates the components of a table in its order; a parent must come before its children.
+  void build(const std::vector<Spec>& table);
+  Component& add(std::unique_ptr<Component> c, Component* parent);
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  Component* find(const QString& name) const;
+  template <class T>
+  T& get(const QString& name) const {
+    auto* c = dynamic_cast<T*>(find(name));
+    if (!c) throw std::logic_error("no component " + name.toStdString() + " on " + name_.toStdString());
+    return *c;
+  }
+
+  QString caption() const;
+  void setCaption(const QString& text);
+  int tag() const { return tag_; }
+  void setTag(int t) { tag_ = t; }
+  bool showHint() const { return showHint_; }
+  void setShowHint(bool on) { showHint_ = on; }
+  const Font& font() const { return font_; }
+  void setFont(const Font& f);
+  int colour() const { return colour_; }
+  void setColour(int c);
+  Border border() const { return border_; }
+  void setBorder(Border b);
+  bool keyPreview = false;
+
+  // Frame position and size on the screen.
+  int left() const;
+  int top() const;
+  int width() const;
+  int height() const;
+  void setLeft(int x);
+  void setTop(int y);
+  void setSize(int w, int h);
+  int clientWidth() const;
+  int clientHeight() const;
+  void setClientSize(int w, int h);
+  bool maximized() const;
+  void setMaximized(bool on);
+
+  bool visible() const;
+  void show();
+  void hide();
+  void close();
+  // Ends a modal run of the form with an answer.
+  void closeModal(bool yes);
+  bool modalResult() const { return modalResult_; }
+  void resetModalResult() { modalResult_ = false; }
+
+  std::function<void()> onShow;         // first show only
+  std::function<void()> onActivate;
+  std::function<bool()> onCloseQuery;   // false keeps the window open
+  std::function<void()> onClose;
+  std::function<void(int& key, Shift)> onKeyDown;  // with keyPreview, before the control
+
+ private:
+  friend class FormWidget;
+  QString name_;
+  QString className_;
+  FormWidget* widget_;
+  std::vector<std::unique_ptr<Component>> components_;
+  int tag_ = 0;
+  bool showHint_ = false;
+  Font font_;
+  int colour_ = kColourBtnFace;
+  Border border_ = Border::Sizeable;
+  bool shownOnce_ = false;
+  bool modalResult_ = false;
+  bool closed_ = false;
+};
+
+// The forms of the program in creation order; the first is the main window.
+class Application {
+ public:
+  static Application& instance();
+  QString title = QStringLiteral("Rolvex");
+  template <class T, class... Args>
+  T& create(Args&&... args) {
+    auto f = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *f;
+    forms_.push_back(std::move(f));
+    return ref;
+  }
+  const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
+  Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+  Form* find(const QString& name) const;
+  // Destroys the forms in reverse order of creation.
+  void destroyForms();
+
+ private:
+  std::vector<std::unique_ptr<Form>> forms_;
+};
+
+}  // namespace ui

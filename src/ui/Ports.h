@@ -1,0 +1,130 @@
+// Ports: everything that leaves the program or waits on a person goes through one of
+// these interfaces, so that tests can swap in fakes (tests/support) for the Qt ones.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+class Form;
+class Timer;
+class FileDialog;
+
+// Time as the game sees it. Production runs on the Qt event loop; tests run on a
+// virtual clock whose pause() advances time at once and fires the timers that fall due.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary start; never goes back.
+  virtual std::int64_t now() = 0;
+  // Waits ms milliseconds while pending events (input included) run.
+  virtual void pause(int ms) = 0;
+  // Waits ms milliseconds while the window repaints but input is held back.
+  virtual void pauseNoInput(int ms) = 0;
+  // Runs the pending events once.
+  virtual void processEvents() = 0;
+  // True once the application has been asked to quit: a handler that paused must stop.
+  virtual bool quitting() = 0;
+  // Timer service used by ui::Timer: a timer due after ms, or disarmed.
+  virtual void arm(Timer* timer, int ms) = 0;
+  virtual void disarm(Timer* timer) = 0;
+};
+
+// Plays millisecond segments of one sound file (mono PCM WAV).
+class SoundPlayer {
+ public:
+  virtual ~SoundPlayer() = default;
+  // Opens and decodes the file; false (and silent from then on) when it cannot.
+  virtual bool open(const QString& path) = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+  // Plays [fromMs, toMs) of the file and returns at once; a new play cuts off the last.
+  // When notify is set, finished() is called once the segment has been heard to its end.
+  virtual void play(int fromMs, int toMs, bool notify) = 0;
+  virtual void stop() = 0;
+  std::function<void()> finished;
+  // Called instead of finished() when playing failed (no device, a broken stream).
+  std::function<void()> failed;
+};
+
+// Modal windows: the dialog window's panels and the plain message box.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Shows the form modally over the main window; returns the form's modal result
+  // (true for yes). The form decides its answer through Form::closeModal().
+  virtual bool execModal(Form& form) = 0;
+  // A plain message box with an OK button.
+  virtual void message(const QString& text) = 0;
+};
+
+// Open and save dialogs: fills in the dialog's file name and returns true when the
+// player chose a file.
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  virtual bool execute(FileDialog& dialog) = 0;
+};
+
+// The screen cursor: a table of numbered cursors, 0 the default arrow.
+class Cursors {
+ public:
+  virtual ~Cursors() = default;
+  virtual int current() const = 0;
+  virtual void set(int number) = 0;
+  // Registers a picture (hot spot given) as cursor number `number`.
+  virtual void add(int number, const class QImage& picture, int hotX, int hotY) = 0;
+};
+
+// Uniform random numbers from a small generator of our own, so that a seed gives the
+// same game on every standard library.
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual void seed(std::uint64_t seed) = 0;
+  // Reseeds from the clock in production; tests keep their fixed sequence.
+  virtual void randomize() = 0;
+  // A uniform draw from 0 to n - 1; 0 when n <= 0.
+  virtual int below(int n) = 0;
+};
+
+// Facts of the machine and the person at it.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual QString loginName() const = 0;
+  virtual QSize screenSize() const = 0;
+  virtual QString executablePath() const = 0;
+  virtual QStringList arguments() const = 0;
+  virtual void beep() = 0;
+};
+
+// The ports in force. main() installs the Qt ones; tests install fakes.
+struct Ports {
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<SoundPlayer> sound;
+  std::unique_ptr<Dialogs> dialogs;
+  std::unique_ptr<FileDialogs> fileDialogs;
+  std::unique_ptr<Cursors> cursors;
+  std::unique_ptr<Random> random;
+  std::unique_ptr<System> system;
+};
+
+Ports& ports();
+inline Clock& clock() { return *ports().clock; }
+inline SoundPlayer& sound() { return *ports().sound; }
+inline Dialogs& dialogs() { return *ports().dialogs; }
+inline FileDialogs& fileDialogs() { return *ports().fileDialogs; }
+inline Cursors& cursors() { return *ports().cursors; }
+inline Random& random() { return *ports().random; }
+inline System& system() { return *ports().system; }
+
+// Installs the Qt-backed implementations of every port.
+void installQtPorts();
+
+}  // namespace ui

@@ -1,0 +1,192 @@
+// The production ports: the Qt event loop as the clock, Qt dialogs, the screen cursor,
+// the machine's facts. The sound player has its own file.
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <map>
+
+#include "ui/Form.h"
+#if __has_include("ui/QtSoundPlayer.h")
+#include "ui/QtSoundPlayer.h"
+#define ROLVEX_HAVE_QT_SOUND 1
+#endif
+#include "ui/Random.h"
+#include "ui/System.h"
+
+namespace ui {
+
+Ports& ports() {
+  static Ports p;
+  return p;
+}
+
+namespace {
+
+class QtClock : public Clock {
+ public:
+  QtClock() {
+    started_.start();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { quitting_ = true; });
+  }
+  std::int64_t now() override { return started_.elapsed(); }
+
+  void pause(int ms) override { wait(ms, QEventLoop::AllEvents); }
+  void pauseNoInput(int ms) override { wait(ms, QEventLoop::ExcludeUserInputEvents); }
+  void processEvents() override { QCoreApplication::processEvents(); }
+  bool quitting() override { return quitting_ || QCoreApplication::closingDown(); }
+
+  void arm(Timer* timer, int ms) override {
+    auto& t = timers_[timer];
+    if (!t) {
+      t = new QTimer(qApp);
+      t->setSingleShot(true);
+      t->setTimerType(Qt::PreciseTimer);
+      QObject::connect(t, &QTimer::timeout, t, [this, timer] {
+        // The timer may have been disarmed by a handler that ran first in this pass.
+        if (timer->armed()) timer->fire();
+      });
+    }
+    t->start(ms);
+  }
+  void disarm(Timer* timer) override {
+    auto it = timers_.find(timer);
+    if (it == timers_.end()) return;
+    it->second->stop();
+    // Timers die with their forms at the end of the program; keep the map small anyway.
+    it->second->deleteLater();
+    timers_.erase(it);
+  }
+
+ private:
+  void wait(int ms, QEventLoop::ProcessEventsFlags flags) {
+    if (quitting()) return;
+    QEventLoop loop;
+    QTimer::singleShot(qMax(0, ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    loop.exec(flags);
+  }
+  QElapsedTimer started_;
+  bool quitting_ = false;
+  std::map<Timer*, QTimer*> timers_;
+};
+
+class QtDialogs : public Dialogs {
+ public:
+  bool execModal(Form& form) override {
+    form.resetModalResult();
+    QWidget* w = form.widget();
+    if (Form* main = Application::instance().mainForm(); main && main != &form) {
+      // Centred over the main window.
+      QRect m = main->widget()->geometry();
+      w->adjustSize();
+      w->move(m.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    form.show();
+    class HideWatch : public QObject {
+     public:
+      explicit HideWatch(QEventLoop& l) : loop_(l) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) loop_.quit();
+        return false;
+      }
+      QEventLoop& loop_;
+    } watch(loop);
+    w->installEventFilter(&watch);
+    if (w->isVisible()) loop.exec();
+    w->removeEventFilter(&watch);
+    w->hide();
+    w->setWindowModality(Qt::NonModal);
+    return form.modalResult();
+  }
+  void message(const QString& text) override {
+    Form* main = Application::instance().mainForm();
+    QMessageBox box(QMessageBox::NoIcon, Application::instance().title, text, QMessageBox::Ok,
+                    main ? main->widget() : nullptr);
+    box.exec();
+  }
+};
+
+// "Description|*.ext|..." pairs become Qt's "Description (*.ext);;...".
+QString qtFilter(const QString& filter) {
+  QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+  return out.join(QStringLiteral(";;"));
+}
+
+class QtFileDialogs : public FileDialogs {
+ public:
+  bool execute(FileDialog& d) override {
+    QWidget* parent = d.form().widget()->isVisible() ? d.form().widget() : nullptr;
+    if (Form* main = Application::instance().mainForm(); !parent && main) parent = main->widget();
+    QString dir = d.fileName.isEmpty() ? d.initialDir : d.fileName;
+    QString chosen = d.isSave() ? QFileDialog::getSaveFileName(parent, d.caption(), dir, qtFilter(d.filter))
+                                : QFileDialog::getOpenFileName(parent, d.caption(), dir, qtFilter(d.filter));
+    if (chosen.isEmpty()) return false;
+    if (d.isSave() && !d.defaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+      chosen += QLatin1Char('.') + d.defaultExt;
+    d.fileName = chosen;
+    return true;
+  }
+};
+
+class QtCursors : public Cursors {
+ public:
+  int current() const override { return current_; }
+  void set(int number) override {
+    if (number == current_) return;
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    current_ = number;
+    auto it = cursors_.find(number);
+    if (number != 0 && it != cursors_.end()) QGuiApplication::setOverrideCursor(it->second);
+  }
+  void add(int number, const QImage& picture, int hotX, int hotY) override {
+    if (!picture.isNull()) cursors_[number] = QCursor(QPixmap::fromImage(picture), hotX, hotY);
+  }
+
+ private:
+  int current_ = 0;
+  std::map<int, QCursor> cursors_;
+};
+
+class QtSystem : public System {
+ public:
+  QString loginName() const override { return systemLoginName(); }
+  QSize screenSize() const override {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1024, 768);
+  }
+  QString executablePath() const override { return QCoreApplication::applicationFilePath(); }
+  QStringList arguments() const override { return QCoreApplication::arguments(); }
+  void beep() override { QApplication::beep(); }
+};
+
+}  // namespace
+
+void installQtPorts() {
+  Ports& p = ports();
+  p.clock = std::make_unique<QtClock>();
+#ifdef ROLVEX_HAVE_QT_SOUND
+  p.sound = std::make_unique<QtSoundPlayer>();
+#endif
+  p.dialogs = std::make_unique<QtDialogs>();
+  p.fileDialogs = std::make_unique<QtFileDialogs>();
+  p.cursors = std::make_unique<QtCursors>();
+  auto r = std::make_unique<Pcg32Random>();
+  r->randomize();
+  p.random = std::move(r);
+  p.system = std::make_unique<QtSystem>();
+}
+
+}  // namespace ui

@@ -1,0 +1,154 @@
+// The layer over Qt: timers in virtual time, the canvas, forms and their components.
+#include <gtest/gtest.h>
+
+#include "support/Fakes.h"
+#include "ui/Form.h"
+
+#include <QWidget>
+
+using namespace ui;
+
+namespace {
+
+struct UiTest : testing::Test {
+  fakes::FakePorts f = fakes::installFakePorts();
+};
+
+TEST_F(UiTest, TimerTicksOnceAndHandlerCanRearmWithNextState) {
+  Form form("F", "TF");
+  form.build({{.name = "Timer1", .kind = Kind::Timer}});
+  auto& t = form.get<Timer>("Timer1");
+  std::vector<std::pair<int, std::int64_t>> seen;  // (state, time)
+  t.onTimer = [&] {
+    EXPECT_FALSE(t.armed()) << "a tick disarms the timer before its handler runs";
+    seen.push_back({t.tag(), f.clock->now()});
+    if (t.tag() < 3) {
+      t.setTag(t.tag() + 1);
+      t.setInterval(100);
+    }
+  };
+  t.setTag(1);
+  t.setInterval(50);
+  f.clock->advance(10'000);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::int64_t>>{{1, 50}, {2, 150}, {3, 250}}));
+  EXPECT_FALSE(f.clock->anyArmed());
+}
+
+TEST_F(UiTest, PauseInsideHandlerFiresOtherTimersInOrder) {
+  Form form("F", "TF");
+  form.build({{.name = "A", .kind = Kind::Timer}, {.name = "B", .kind = Kind::Timer}});
+  auto& a = form.get<Timer>("A");
+  auto& b = form.get<Timer>("B");
+  QStringList log;
+  a.onTimer = [&] {
+    log << "a-start";
+    ui::clock().pause(500);  // an in-place animation lets the other timer tick meanwhile
+    log << "a-end";
+  };
+  b.onTimer = [&] { log << QString("b@%1").arg(f.clock->now()); };
+  a.setInterval(100);
+  b.setInterval(300);
+  f.clock->advance(1000);
+  EXPECT_EQ(log, (QStringList{"a-start", "b@300", "a-end"}));
+  EXPECT_EQ(f.clock->now(), 1000);
+}
+
+TEST_F(UiTest, StoppedTimerNeverTicks) {
+  Form form("F", "TF");
+  form.build({{.name = "T", .kind = Kind::Timer}});
+  auto& t = form.get<Timer>("T");
+  int ticks = 0;
+  t.onTimer = [&] { ++ticks; };
+  t.setInterval(100);
+  t.setInterval(0);
+  f.clock->advance(1000);
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST(Canvas, FloodFillPaintsOnlyTheConnectedAreaOfTheTargetColour) {
+  Canvas c;
+  c.setSize(9, 5);
+  c.fillRect({0, 0, 9, 5}, 0);             // black frame
+  c.fillRect({1, 1, 3, 3}, rgb(1, 2, 3));  // left inside
+  c.fillRect({5, 1, 3, 3}, rgb(1, 2, 3));  // right inside, not connected
+  c.floodFill(1, 1, rgb(0, 255, 0), rgb(1, 2, 3));
+  EXPECT_EQ(c.pixel(2, 2), rgb(0, 255, 0));
+  EXPECT_EQ(c.pixel(6, 2), rgb(1, 2, 3));
+  EXPECT_EQ(c.pixel(0, 0), 0);
+  // Starting on another colour changes nothing.
+  c.floodFill(0, 0, rgb(9, 9, 9), rgb(1, 2, 3));
+  EXPECT_EQ(c.pixel(0, 0), 0);
+  EXPECT_EQ(c.pixel(-1, 0), -1);
+}
+
+TEST(Canvas, CopyRectTakesASourceRectangleCutToTheTarget) {
+  QImage strip(20, 4, QImage::Format_ARGB32_Premultiplied);
+  strip.fill(Qt::red);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 10; x < 20; ++x) strip.setPixel(x, y, qRgb(0, 0, 255));
+  Canvas c;
+  c.setSize(10, 4);
+  c.copyRect({0, 0, 10, 4}, strip, {10, 0, 10, 4});
+  EXPECT_EQ(c.pixel(0, 0), rgb(0, 0, 255));
+  EXPECT_EQ(c.pixel(9, 3), rgb(0, 0, 255));
+}
+
+TEST_F(UiTest, FormListsComponentsInCreationOrderWithParentsAndHints) {
+  Form form("Form9", "TForm9");
+  form.setShowHint(false);
+  form.build({
+      {.name = "Pages", .kind = Kind::PageControl, .width = 100, .height = 100},
+      {.name = "Sheet1", .kind = Kind::TabSheet, .parent = "Pages"},
+      {.name = "Sheet2", .kind = Kind::TabSheet, .parent = "Pages"},
+      {.name = "Opts", .kind = Kind::Panel, .parent = "Sheet1", .showHint = true},
+      {.name = "Box", .kind = Kind::CheckBox, .parent = "Opts", .caption = "Lyd", .hint = "lyd til"},
+      {.name = "Lbl", .kind = Kind::Label, .parent = "Sheet2", .tag = 7},
+      {.name = "Menu", .kind = Kind::PopupMenu},
+      {.name = "Item", .kind = Kind::MenuItem, .parent = "Menu", .caption = "Vis"},
+  });
+  QStringList names;
+  for (const auto& c : form.components()) names << c->name();
+  EXPECT_EQ(names, (QStringList{"Pages", "Sheet1", "Sheet2", "Opts", "Box", "Lbl", "Menu", "Item"}));
+  auto& box = form.get<CheckBox>("Box");
+  EXPECT_TRUE(box.showHint()) << "a control takes its parent's hint switch";
+  EXPECT_EQ(box.widget()->toolTip(), "lyd til");
+  EXPECT_EQ(box.caption(), "Lyd");
+  EXPECT_FALSE(form.get<Label>("Lbl").showHint());
+  EXPECT_EQ(form.get<Label>("Lbl").caption(), "Lbl") << "a label's built-in caption is its name";
+  EXPECT_EQ(form.get<Label>("Lbl").tag(), 7);
+  EXPECT_THROW(form.get<Label>("Box"), std::logic_error);
+}
+
+TEST_F(UiTest, PageSwitchRunsHideOfTheOldPageThenShowOfTheNew) {
+  Form form("F", "TF");
+  form.build({{.name = "PC", .kind = Kind::PageControl},
+              {.name = "T1", .kind = Kind::TabSheet, .parent = "PC"},
+              {.name = "T2", .kind = Kind::TabSheet, .parent = "PC"}});
+  auto& t1 = form.get<TabSheet>("T1");
+  auto& t2 = form.get<TabSheet>("T2");
+  QStringList log;
+  t1.onShow = [&] { log << "show1"; };
+  t1.onHide = [&] { log << "hide1"; };
+  t2.onShow = [&] { log << "show2"; };
+  t1.show();
+  t2.show();
+  t2.show();  // already shown: nothing runs
+  EXPECT_EQ(log, (QStringList{"show1", "hide1", "show2"}));
+  EXPECT_TRUE(t2.isActive());
+}
+
+TEST(Random, SameSeedSameDrawsAndEveryOutcomeReached) {
+  Pcg32Random a(42), b(42);
+  std::vector<int> counts(7);
+  for (int i = 0; i < 7000; ++i) {
+    int x = a.below(7);
+    ASSERT_EQ(x, b.below(7));
+    ASSERT_GE(x, 0);
+    ASSERT_LT(x, 7);
+    ++counts[x];
+  }
+  for (int c : counts) EXPECT_GT(c, 800);
+  EXPECT_EQ(a.below(0), 0);
+}
+
+}  // namespace
