@@ -1,0 +1,77 @@
+// The program's entry.
+#include "app/AppMain.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstring>
+
+#include "app/BonusU.h"
+#include "app/MainU.h"
+#include "app/TogDlgU.h"
+#include "bonus/BonusForms.h"
+#include "maingame/ResU.h"
+#include "settings/Init.h"
+#include "toyrail/TintoyU.h"
+#include "ui/ArtCache.h"
+#include "ui/Ports.h"
+
+// The version record of the executable, found in the file by FileVersionText.
+extern "C" __attribute__((used)) const char kRolvexFileVersionRecord[] = "ROLVEX-FILEVERSION:" ROLVEX_VERSION;
+
+namespace app {
+
+void createForms() {
+  auto& a = ui::Application::instance();
+  a.create<MainU::TForm1>();
+  a.create<ResU::TRes>();
+  a.create<TogDlgU::TTogDlg>();
+  a.create<BonusU::TBonusF>();
+  a.create<TintoyU::TTintoyF>();
+  a.create<MiniU::TMiniF>();
+  a.create<BlokU::TBlokF>();
+  a.create<BaneU::TBaneF>();
+  a.create<godsU::TGodsF>();
+  a.create<bagU::TBagF>();
+  a.create<slideU::TSlideF>();
+}
+
+namespace {
+
+const char kUsage[] =
+    "Usage: rolvex [inifilename=FILE]\n"
+    "\n"
+    "Rolvex, a railway puzzle game collection.\n"
+    "\n"
+    "  inifilename=FILE  keep the settings in FILE; [USER] in it stands for the login name\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n";
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  // Answered before any window system is touched, so they work without a display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("Rolvex %s\n", ROLVEX_VERSION);
+      return 0;
+    }
+  }
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("rolvex"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Rolvex"));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
+  ui::installQtPorts();
+  ui::Application::instance().title = QStringLiteral("Rolvex");
+  createForms();
+  ui::Application::instance().mainForm()->show();
+  const int status = QApplication::exec();
+  ui::Application::instance().destroyForms();
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// The window of button pictures.
+#include "app/BonusU.h"
+
+#include "ui/ArtCache.h"
+
+namespace BonusU {
+
+using namespace ui;
+
+TBonusF::TBonusF() : Form(QStringLiteral("BonusF"), QStringLiteral("TBonusF")) {
+  static constexpr const char* kStrips[] = {
+      "StartupBtnImg", "HlpBtnImg",    "ExitBtnImg", "BonusBtnImg",  "BlokBtnImg",
+      "ToyRRBtnImg",   "BaneBtnImg",   "BagageBtnImg", "IgenBtnImg", "StartStopBtnImg",
+  };
+  int top = 0;
+  for (const char* name : kStrips) {
+    const QSize size = pictureSize(QString::fromLatin1(name));
+    build({{.name = name, .kind = Kind::Image, .top = top, .width = size.width(), .height = size.height()}});
+    get<Image>(QString::fromLatin1(name)).setPicture(picture(QString::fromLatin1(name)));
+    top += size.height();
+  }
+}
+
+}  // namespace BonusU

@@ -1,0 +1,449 @@
+// The main window: creation, the start-up sequence, pages, keys and the start page.
+#include "app/MainU.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "maingame/LevelsU.h"
+#include "settings/Init.h"
+#include "ui/ArtCache.h"
+#include "ui/Ports.h"
+
+namespace MainU {
+
+using namespace ui;
+
+namespace {
+
+constexpr int kClientWidth = 708;
+constexpr int kClientHeight = 556;
+// Pages sit inside the page control's thin frame: 700 x 548 at (4, 4).
+constexpr int kPageInset = 4;
+constexpr int kOptionPanelColour = 12629170;
+constexpr int kRBPanelColour = 12168362;
+constexpr int kTimeLabelColour = 490056;
+constexpr int kBuildLabelColour = rgb(0, 0, 160);
+constexpr int kPackedNone = 99989998;
+
+// Virtual-key codes of the key table.
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyP = 80;
+constexpr int kKeyF1 = 112;
+
+Form& formNamed(const char* name) {
+  Form* f = Application::instance().find(QString::fromLatin1(name));
+  if (!f) throw std::logic_error(std::string("form ") + name + " is missing");
+  return *f;
+}
+
+}  // namespace
+
+QString versionText() { return QStringLiteral(ROLVEX_VERSION); }
+
+QString buildText() {
+  return QStringLiteral("Rolvex %1 · %2").arg(versionText(), QStringLiteral(ROLVEX_BUILD_DATE));
+}
+
+TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
+  setBorder(Border::Single);
+  keyPreview = true;
+  setShowHint(true);
+  setColour(rgb(58, 46, 38));
+  setCaption(QStringLiteral("Rolvex"));
+  build({
+      {.name = "PageControl1", .kind = Kind::PageControl, .left = kPageInset, .top = kPageInset,
+       .width = kClientWidth - 2 * kPageInset, .height = kClientHeight - 2 * kPageInset},
+      {.name = "TabSheet1", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "TabSheet2", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "TabSheet3", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "TabSheet4", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "TabSheet5", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "TabSheet6", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "TabSheet7", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "TabSheet8", .kind = Kind::TabSheet, .parent = "PageControl1"},
+      {.name = "Timer1", .kind = Kind::Timer},
+      {.name = "Timer2", .kind = Kind::Timer},
+  });
+  buildGamePage();
+  buildStartPage();
+  buildOtherPages();
+  wireHandlers();
+  setClientSize(kClientWidth, kClientHeight);
+  FormCreate();
+}
+
+// The main game's page: the station, the board area, the train and the three buttons.
+void TForm1::buildGamePage() {
+  build({
+      {.name = "StationImg", .kind = Kind::Image, .parent = "TabSheet1", .width = 700, .height = 545},
+      {.name = "Panel1", .kind = Kind::Panel, .parent = "TabSheet1", .left = 154, .width = 546, .height = 420},
+      {.name = "TableImg", .kind = Kind::Image, .parent = "Panel1", .width = 546, .height = 420},
+      {.name = "GreenImg", .kind = Kind::Image, .parent = "TabSheet1", .top = 534, .width = 6, .height = 11},
+      {.name = "TimeLabel", .kind = Kind::Label, .parent = "TabSheet1", .left = 27, .top = 453,
+       .caption = "00:00", .fontColour = kTimeLabelColour, .fontSize = 16, .bold = true},
+      {.name = "GameLabel", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 424,
+       .caption = "", .fontSize = 10, .bold = true},
+      {.name = "StartBtn", .kind = Kind::SpeedButton, .parent = "TabSheet1", .left = 6, .top = 6,
+       .width = 44, .height = 28, .hint = "start"},
+      {.name = "PauseBtn", .kind = Kind::SpeedButton, .parent = "TabSheet1", .left = 54, .top = 6,
+       .width = 44, .height = 28, .hint = "pause"},
+      {.name = "MenuBtn", .kind = Kind::SpeedButton, .parent = "TabSheet1", .left = 102, .top = 6,
+       .width = 44, .height = 28, .hint = "menu"},
+      {.name = "TogImg", .kind = Kind::Image, .parent = "TabSheet1", .width = 328, .height = 91,
+       .visible = false},
+  });
+  get<Panel>("Panel1").setBevel(false);
+  get<TabSheet>("TabSheet1").doubleBuffered = true;
+}
+
+// The start page: the big buttons, the route map and the option panel.
+void TForm1::buildStartPage() {
+  const std::optional<bool> on = true;
+  build({
+      {.name = "Introimg1", .kind = Kind::Image, .parent = "TabSheet2", .width = 700, .height = 545},
+      {.name = "StartupBtn", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 40,
+       .width = 189, .height = 31, .hint = "start"},
+      {.name = "HlpBtn", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 77,
+       .width = 189, .height = 31, .hint = "hjælp"},
+      {.name = "ExitBtn", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 114,
+       .width = 189, .height = 31, .hint = "luk"},
+      {.name = "BonusBtn0", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 173,
+       .width = 131, .height = 27, .hint = "bonus spil"},
+      {.name = "BonusBtn1", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 204,
+       .width = 131, .height = 27, .hint = "bonus spil"},
+      {.name = "BonusBtn2", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 235,
+       .width = 131, .height = 27, .hint = "bonus spil"},
+      {.name = "BonusBtn3", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 266,
+       .width = 131, .height = 27, .hint = "bonus spil"},
+      {.name = "BonusBtn4", .kind = Kind::SpeedButton, .parent = "TabSheet2", .left = 56, .top = 297,
+       .width = 131, .height = 27, .hint = "bonus spil"},
+      {.name = "bonuslabel", .kind = Kind::Image, .parent = "TabSheet2", .left = 190, .top = 160,
+       .width = 80, .height = 80, .showHint = on},
+      {.name = "rutekort", .kind = Kind::Image, .parent = "TabSheet2", .left = 278, .top = 44,
+       .width = 140, .height = 120},
+      {.name = "Label1", .kind = Kind::Label, .parent = "TabSheet2", .left = 692, .top = 528,
+       .caption = "", .fontColour = kBuildLabelColour, .align = Align::Right},
+      {.name = "OptionPanel", .kind = Kind::Panel, .parent = "TabSheet2", .left = 424, .top = 40,
+       .width = 233, .height = 278, .showHint = on, .colour = kOptionPanelColour},
+      // Creation order decides the order of the saved control lines.
+      {.name = "Label6", .kind = Kind::Label, .parent = "OptionPanel", .left = 10, .top = 8,
+       .caption = "Nuværende spil:", .bold = true},
+      {.name = "AllowEditBtn", .kind = Kind::SpeedButton, .parent = "OptionPanel", .left = 199, .top = 4,
+       .width = 26, .height = 24, .hint = "tillad at ændre spil"},
+      {.name = "CheckBox1", .kind = Kind::CheckBox, .parent = "OptionPanel", .left = 10, .top = 108,
+       .width = 216, .height = 18, .caption = "Generelle spil lyde  til/fra"},
+      {.name = "CheckBox2", .kind = Kind::CheckBox, .parent = "OptionPanel", .left = 10, .top = 128,
+       .width = 216, .height = 18, .caption = "Meldeklokke advarsel v. timeout"},
+      {.name = "CheckBox3", .kind = Kind::CheckBox, .parent = "OptionPanel", .left = 10, .top = 184,
+       .width = 216, .height = 18, .caption = "Extra spilletid  (80% længere)"},
+      {.name = "GameNumberCB", .kind = Kind::ComboBox, .parent = "OptionPanel", .left = 10, .top = 30,
+       .width = 213, .height = 24, .fontColour = rgb(200, 0, 0), .bold = true},
+      {.name = "GameLevelCB", .kind = Kind::ComboBox, .parent = "OptionPanel", .left = 10, .top = 58,
+       .width = 213, .height = 24, .fontColour = rgb(200, 0, 0), .bold = true},
+      {.name = "Label2", .kind = Kind::Label, .parent = "OptionPanel", .left = 10, .top = 89,
+       .caption = "Opsætning:", .bold = true},
+      {.name = "DKRB", .kind = Kind::RadioButton, .parent = "OptionPanel", .left = 40, .top = 246,
+       .width = 40, .height = 20, .caption = "DK"},
+      {.name = "UKRB", .kind = Kind::RadioButton, .parent = "OptionPanel", .left = 156, .top = 246,
+       .width = 40, .height = 20, .caption = "UK"},
+      {.name = "sprogimg", .kind = Kind::Image, .parent = "OptionPanel", .left = 84, .top = 240,
+       .width = 66, .height = 32},
+      {.name = "CheckBox4", .kind = Kind::CheckBox, .parent = "OptionPanel", .left = 10, .top = 148,
+       .width = 216, .height = 18, .caption = "Præmie ikoner rydder felter helt"},
+      {.name = "Label5", .kind = Kind::Label, .parent = "OptionPanel", .left = 28, .top = 165,
+       .caption = "og den røde lanterne er inaktiv"},
+      {.name = "HSBtn", .kind = Kind::SpeedButton, .parent = "OptionPanel", .left = 10, .top = 210,
+       .width = 24, .height = 22},
+      {.name = "Label13", .kind = Kind::Label, .parent = "OptionPanel", .left = 40, .top = 213,
+       .caption = "highscore menu"},
+      {.name = "auxED", .kind = Kind::Edit, .parent = "TabSheet2", .left = 424, .top = 330,
+       .width = 60, .height = 22, .visible = false},
+      {.name = "PopupMenu1", .kind = Kind::PopupMenu},
+      {.name = "VisHS1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "Vis_HS"},
+      {.name = "N1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "-"},
+      {.name = "Spil1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "Spil"},
+      {.name = "Gods1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "Bonus"},
+      {.name = "Blok1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "Blok"},
+      {.name = "Bane1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "Bane"},
+      {.name = "Bagage1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "Bagage"},
+  });
+  get<Image>("Introimg1").setPicture(picture(QStringLiteral("Introimg1")));
+  get<Image>("rutekort").setPicture(picture(QStringLiteral("rutekort")));
+  get<CheckBox>("DKRB").setChecked(true);
+  get<CheckBox>("CheckBox1").setChecked(true);
+  get<CheckBox>("CheckBox2").setChecked(true);
+  get<CheckBox>("CheckBox4").setChecked(true);
+  get<Panel>("OptionPanel").setBevel(true);
+}
+
+// The help page and the pages of the bonus games and the toy railway, each with its way
+// back to the start page.
+void TForm1::buildOtherPages() {
+  build({
+      {.name = "HlpImg1", .kind = Kind::Image, .parent = "TabSheet3", .width = 700, .height = 545},
+      {.name = "HlpImg2", .kind = Kind::Image, .parent = "TabSheet3", .width = 700, .height = 545,
+       .visible = false},
+      {.name = "ReturBtn", .kind = Kind::SpeedButton, .parent = "TabSheet3", .left = 16, .top = 40,
+       .width = 100, .height = 27, .hint = "retur"},
+      {.name = "ReturBtn2", .kind = Kind::SpeedButton, .parent = "TabSheet4", .left = 16, .top = 40,
+       .width = 100, .height = 27, .hint = "retur"},
+      {.name = "RBpanel", .kind = Kind::Panel, .parent = "TabSheet4", .left = 540, .top = 120,
+       .width = 140, .height = 70, .colour = kRBPanelColour},
+      {.name = "ReturBtn3", .kind = Kind::SpeedButton, .parent = "TabSheet5", .left = 16, .top = 40,
+       .width = 100, .height = 27, .hint = "retur"},
+      {.name = "ReturBtn4", .kind = Kind::SpeedButton, .parent = "TabSheet6", .left = 16, .top = 40,
+       .width = 100, .height = 27, .hint = "retur"},
+      {.name = "ReturBtn5", .kind = Kind::SpeedButton, .parent = "TabSheet7", .left = 16, .top = 40,
+       .width = 100, .height = 27, .hint = "retur"},
+      {.name = "ReturBtn6", .kind = Kind::SpeedButton, .parent = "TabSheet8", .left = 16, .top = 40,
+       .width = 100, .height = 27, .hint = "retur"},
+  });
+  get<TabSheet>("TabSheet5").doubleBuffered = true;
+}
+
+void TForm1::wireHandlers() {
+  onShow = [this] { FormShow(); };
+  onActivate = [this] { FormActivate(); };
+  onCloseQuery = [this] { return FormCloseQuery(); };
+  onClose = [this] { FormClose(); };
+  onKeyDown = [this](int& key, Shift s) { FormKeyDown(key, s); };
+
+  get<SpeedButton>("StartupBtn").onClick = [this] { StartupBtnClick(); };
+  get<SpeedButton>("HlpBtn").onClick = [this] { HlpBtnClick(); };
+  get<SpeedButton>("ExitBtn").onClick = [this] { ExitBtnClick(); };
+  for (int n = 0; n < 5; ++n)
+    get<SpeedButton>(QStringLiteral("BonusBtn%1").arg(n)).onClick = [this, n] { BonusBtnClick(n); };
+  for (const char* b : {"ReturBtn", "ReturBtn2", "ReturBtn3", "ReturBtn4", "ReturBtn5", "ReturBtn6"})
+    get<SpeedButton>(QString::fromLatin1(b)).onClick = [this] { ReturBtnClick(); };
+  get<SpeedButton>("StartBtn").onClick = [this] { StartBtnClick(); };
+  get<SpeedButton>("PauseBtn").onClick = [this] { PauseBtnClick(); };
+  get<SpeedButton>("MenuBtn").onClick = [this] { MenuBtnClick(); };
+  get<TabSheet>("TabSheet1").onHide = [this] { TabSheet1Hide(); };
+  get<TabSheet>("TabSheet2").onShow = [this] { TabSheet2Show(); };
+  get<ComboBox>("GameNumberCB").onChange = [this] { GameNumberCBChange(); };
+  get<ComboBox>("GameLevelCB").onChange = [this] { GameLevelCBChange(); };
+  get<SpeedButton>("AllowEditBtn").onClick = [this] { AllowEditBtnClick(); };
+  get<CheckBox>("DKRB").onClick = [this] { DKRBClick(); };
+  get<CheckBox>("UKRB").onClick = [this] { DKRBClick(); };
+}
+
+TabSheet& TForm1::page(int n) const { return get<TabSheet>(QStringLiteral("TabSheet%1").arg(n)); }
+
+void TForm1::restoreCursor() { cursors().set(defaultCursor); }
+
+// ---- creation and start-up -------------------------------------------------------
+
+void TForm1::FormCreate() {
+  defaultCursor = cursors().current();
+  cursors().add(5, picture(QStringLiteral("MagicCursor")), magicCursorHotSpot().x(),
+                magicCursorHotSpot().y());
+  // TabSheet1 and TabSheet5 animate: Qt paints every widget double-buffered already.
+  startupDone = false;
+}
+
+void TForm1::FormShow() {
+  auto& label1 = get<Label>("Label1");
+  label1.setCaption(buildText());
+  label1.setLeft(700 - 8 - label1.width());
+  get<Image>("TogImg").setVisible(false);
+  for (const char* t : {"Timer1", "Timer2"}) {
+    get<Timer>(QString::fromLatin1(t)).stop();
+    get<Timer>(QString::fromLatin1(t)).setTag(0);
+  }
+  auto& games = get<ComboBox>("GameNumberCB");
+  games.clear();
+  for (int g = 0; g < LevelsU::gameCount; ++g) games.addItem(LevelsU::gameName(g));
+
+  DKRBClick();
+
+  currentGame = tag();
+  totalScore = formNamed("TogDlg").tag();
+  currentLevel = formNamed("Res").tag();
+
+  QString version = Init::FileVersionText(system().executablePath());
+  setCaption(caption() + QStringLiteral("    v ") + version);
+
+  auto& allowEdit = get<SpeedButton>("AllowEditBtn");
+  allowEdit.setEnabled(allowEdit.tag() > 90);
+
+  games.setItemIndex(currentGame);
+  GameNumberCBChange();
+  get<ComboBox>("GameLevelCB").setItemIndex(currentLevel);
+
+  get<Label>("TimeLabel").setFont([this] {
+    Font f = get<Label>("TimeLabel").font();
+    f.colour = kTimeLabelColour;
+    return f;
+  }());
+  auto& station = get<Image>("StationImg");
+  auto& table = get<Image>("TableImg");
+  table.setBounds(0, 0, 546, 420);
+  get<Panel>("Panel1").setBounds(station.width() - table.width(), 0, table.width(), table.height());
+  auto& green = get<Image>("GreenImg");
+  green.setTop(station.height() - green.height());
+  green.setWidth(6);
+  auto& train = get<Image>("TogImg");
+  train.setLeft(0);
+  train.setTop(0);
+  train.bringToFront();
+
+  setClientSize(kClientWidth, kClientHeight);
+  get<Panel>("OptionPanel").setColour(kOptionPanelColour);
+  get<Panel>("RBpanel").setColour(kRBPanelColour);
+
+  showPage(2);
+  for (const char* f : {"BlokF", "BagF"})
+    if (formNamed(f).tag() < 1) formNamed(f).setTag(kPackedNone);
+  get<Edit>("auxED").setVisible(false);
+  startupDone = true;
+}
+
+void TForm1::FormActivate() {}
+
+bool TForm1::FormCloseQuery() { return true; }
+
+void TForm1::FormClose() { QCoreApplication::quit(); }
+
+// ---- keys and navigation ---------------------------------------------------------
+
+void TForm1::FormKeyDown(int& key, Shift) {
+  auto* active = get<PageControl>("PageControl1").activePage();
+  auto is = [&](int n) { return active == &page(n); };
+  if (is(1)) {
+    if (key == kKeySpace || key == kKeyP || key == kKeyF1) {
+      PauseBtnClick();
+      key = 0;
+    } else if (key == kKeyEscape) {
+      MenuBtnClick();
+      key = 0;
+    }
+    return;
+  }
+  if (is(8)) {
+    if (key == kKeyEscape) {
+      ReturBtnClick();
+      key = 0;
+    }
+    return;
+  }
+  if (key == kKeyEscape && (is(3) || is(4) || is(5) || is(6) || is(7))) {
+    ReturBtnClick();
+    key = 0;
+  }
+  (void)kKeyBackspace;
+}
+
+void TForm1::StartupBtnClick() {
+  if (currentLevel > 14 || currentLevel < 0) currentLevel = 0;
+  if (currentGame > 7 || currentGame < 0) currentGame = 0;
+  showPage(1);
+}
+
+void TForm1::HlpBtnClick() {
+  restoreCursor();
+  showPage(3);
+}
+
+void TForm1::ExitBtnClick() { close(); }
+
+void TForm1::BonusBtnClick(int n) {
+  static constexpr int kPages[5] = {8, 6, 5, 7, 4};  // Gods, Blok, toy railway, Bane, Bagage
+  restoreCursor();
+  showPage(kPages[n]);
+}
+
+void TForm1::ReturBtnClick() {
+  restoreCursor();
+  showPage(2);
+}
+
+void TForm1::StartBtnClick() {
+  const bool boardHidden = !get<Panel>("Panel1").visible();
+  const bool clockStopped = !get<Timer>("Timer2").armed();
+  if (boardHidden || clockStopped) StartupBtnClick();
+}
+
+void TForm1::PauseBtnClick() {}
+
+void TForm1::MenuBtnClick() {
+  get<Timer>("Timer1").setTag(0);
+  get<Timer>("Timer2").setTag(0);
+  restoreCursor();
+  showPage(2);
+}
+
+void TForm1::TabSheet1Hide() { restoreCursor(); }
+
+// ---- the start page --------------------------------------------------------------
+
+void TForm1::TabSheet2Show() {
+  auto& games = get<ComboBox>("GameNumberCB");
+  auto& levels = get<ComboBox>("GameLevelCB");
+  games.setItemIndex(currentGame);
+  games.setEnabled(false);
+  levels.setItemIndex(currentLevel);
+  levels.setEnabled(false);
+  GameNumberCBChange();
+  auto& dk = get<CheckBox>("DKRB");
+  (dk.checked() ? dk : get<CheckBox>("UKRB")).setFocus();
+}
+
+void TForm1::GameNumberCBChange() {
+  auto& games = get<ComboBox>("GameNumberCB");
+  auto& levels = get<ComboBox>("GameLevelCB");
+  // With no game chosen yet (early in start-up) the level box stays as it is.
+  if (games.itemIndex() < 0) return;
+  currentGame = games.itemIndex();
+  Form& res = formNamed("Res");
+  levels.clear();
+  if (LevelsU::isPairsGame(currentGame)) {
+    levels.addItem(res.get<Label>("lh_level").caption());
+    levels.setItemIndex(0);
+    currentLevel = 14;
+  } else {
+    QString names = res.get<Label>("la_level").caption();
+    for (int i = 0; i < 15; ++i) levels.addItem(Init::TakeListItem(names));
+    levels.setItemIndex(currentLevel);
+  }
+}
+
+void TForm1::GameLevelCBChange() {
+  currentLevel = LevelsU::isPairsGame(currentGame) ? 14 : get<ComboBox>("GameLevelCB").itemIndex();
+}
+
+void TForm1::AllowEditBtnClick() {
+  get<ComboBox>("GameNumberCB").setEnabled(true);
+  get<ComboBox>("GameLevelCB").setEnabled(true);
+}
+
+// The language switch: the lettered buttons take the half of their strip on BonusF that
+// belongs to the chosen language, and the help page shows that language's picture.
+void TForm1::DKRBClick() {
+  const bool danish = get<CheckBox>("DKRB").checked();
+  struct Pair {
+    const char* button;
+    const char* source;
+  };
+  static constexpr Pair kPairs[] = {
+      {"StartupBtn", "StartupBtnImg"}, {"HlpBtn", "HlpBtnImg"},     {"ExitBtn", "ExitBtnImg"},
+      {"BonusBtn0", "BonusBtnImg"},    {"BonusBtn1", "BlokBtnImg"}, {"BonusBtn2", "ToyRRBtnImg"},
+      {"BonusBtn3", "BaneBtnImg"},     {"BonusBtn4", "BagageBtnImg"},
+  };
+  Form& bonus = formNamed("BonusF");
+  // The English half starts where the Danish picture of the widest button ends.
+  const int englishX = get<SpeedButton>("StartupBtn").width();
+  for (const Pair& p : kPairs) {
+    auto& button = get<SpeedButton>(QString::fromLatin1(p.button));
+    const Canvas& src = bonus.get<Image>(QString::fromLatin1(p.source)).canvas();
+    Canvas& glyph = button.glyph();
+    const int w = button.width(), h = button.height();
+    if (glyph.width() != w || glyph.height() != h) glyph.setSize(w, h);
+    glyph.copyRect(QRect(0, 0, w, h), src, QRect(danish ? 0 : englishX, 0, w, h));
+  }
+  get<Image>("HlpImg1").setVisible(danish);
+  get<Image>("HlpImg2").setVisible(!danish);
+}
+
+}  // namespace MainU

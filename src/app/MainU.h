@@ -1,0 +1,62 @@
+// The main window TForm1: its eight pages, start-up, keys and navigation, and the start
+// page with its options and the choice of game and level.
+#pragma once
+
+#include "ui/Form.h"
+
+namespace MainU {
+
+class TForm1 : public ui::Form {
+ public:
+  TForm1();
+
+  // The live choice of the main game; copied from and to the Tags around every save.
+  int currentGame = 0;
+  int currentLevel = 0;
+  int totalScore = 0;
+
+  // Start-up has finished; the bonus pages start their games on show only after it.
+  bool startupDone = false;
+  // The screen cursor in force when the window was created.
+  int defaultCursor = 0;
+
+  void FormCreate();
+  void FormShow();
+  void FormActivate();
+  bool FormCloseQuery();
+  void FormClose();
+  void FormKeyDown(int& key, ui::Shift shift);
+
+  void StartupBtnClick();
+  void HlpBtnClick();
+  void ExitBtnClick();
+  void BonusBtnClick(int n);
+  void ReturBtnClick();
+  void StartBtnClick();
+  void PauseBtnClick();
+  void MenuBtnClick();
+  void TabSheet1Hide();
+
+  void TabSheet2Show();
+  void GameNumberCBChange();
+  void GameLevelCBChange();
+  void AllowEditBtnClick();
+  void DKRBClick();
+
+  ui::TabSheet& page(int n) const;  // TabSheet1 to TabSheet8
+  void showPage(int n) { page(n).show(); }
+  void restoreCursor();
+
+ private:
+  void buildStartPage();
+  void buildGamePage();
+  void buildOtherPages();
+  void wireHandlers();
+};
+
+// The build's own text for the start page: version and build date.
+QString buildText();
+// The version of this build as four numbers ("5.0.3.0").
+QString versionText();
+
+}  // namespace MainU

@@ -1,0 +1,4 @@
+// Rolvex: a railway-themed puzzle game collection.
+#include "app/AppMain.h"
+
+int main(int argc, char** argv) { return app::run(argc, argv); }

@@ -1,0 +1,54 @@
+// The hidden windows of the bonus games and puzzles with their message templates.
+#include "bonus/BonusForms.h"
+
+namespace {
+
+constexpr int kPackedNone = 99989998;  // no best result yet in either half
+
+std::vector<ui::Spec> templates(std::initializer_list<const char*> names) {
+  std::vector<ui::Spec> t;
+  for (const char* n : names) t.push_back({.name = n, .kind = ui::Kind::Label});
+  return t;
+}
+
+}  // namespace
+
+namespace MiniU {
+TMiniF::TMiniF() : Form(QStringLiteral("MiniF"), QStringLiteral("TMiniF")) {
+  setBorder(ui::Border::ToolWindow);
+  build(templates({"finishmsg"}));
+}
+}  // namespace MiniU
+
+namespace BlokU {
+TBlokF::TBlokF() : Form(QStringLiteral("BlokF"), QStringLiteral("TBlokF")) {
+  setTag(kPackedNone);
+  build(templates({"Label1", "Label2", "Label3"}));
+}
+}  // namespace BlokU
+
+namespace BaneU {
+TBaneF::TBaneF() : Form(QStringLiteral("BaneF"), QStringLiteral("TBaneF")) {
+  build(templates({"Label1", "Label2", "Label3"}));
+}
+}  // namespace BaneU
+
+namespace godsU {
+TGodsF::TGodsF() : Form(QStringLiteral("GodsF"), QStringLiteral("TGodsF")) {
+  build(templates({"Label1", "Label2", "Label3"}));
+}
+}  // namespace godsU
+
+namespace bagU {
+TBagF::TBagF() : Form(QStringLiteral("BagF"), QStringLiteral("TBagF")) {
+  setTag(kPackedNone);
+  build(templates({"Label1", "Label2", "Label3", "Label4", "Label5"}));
+}
+}  // namespace bagU
+
+namespace slideU {
+TSlideF::TSlideF() : Form(QStringLiteral("SlideF"), QStringLiteral("TSlideF")) {
+  setBorder(ui::Border::ToolWindow);
+  build(templates({"Label1"}));
+}
+}  // namespace slideU
