@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <QResource>
+#include <cstring>
+
 namespace ui {
 
 ArtCache& ArtCache::instance() {
@@ -43,6 +46,12 @@ bool ArtCache::hasElement(const QString& id) {
 QRectF ArtCache::elementBounds(const QString& id) {
   QSvgRenderer* renderer = rendererFor(id);
   if (!renderer || !renderer->elementExists(id)) return {};
+  return frameOf(renderer, id);
+}
+
+QRectF ArtCache::frameOf(QSvgRenderer* renderer, const QString& id) {
+  const QString frame = id + QStringLiteral("_frame");
+  if (renderer->elementExists(frame)) return renderer->boundsOnElement(frame);
   return renderer->boundsOnElement(id);
 }
 
@@ -61,28 +70,40 @@ QImage ArtCache::render(const QString& id, QSize size, qreal dpr, Qt::AspectRati
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::transparent);
 
-  // render() maps the element's own bounds onto the target, stretching as needed.
+  // render() maps the element's drawn bounds onto the rectangle it is given, and those
+  // bounds reach past the frame wherever a stroke or a cloud does; so the frame is mapped
+  // onto the target and the drawn bounds follow it, and whatever spills out is cut off.
+  const QRectF frame = frameOf(renderer, id);
+  const QRectF drawn = renderer->boundsOnElement(id);
+  if (frame.isEmpty() || drawn.isEmpty()) return {};
   QRectF target(QPointF(0, 0), QSizeF(size));
   if (mode == Qt::KeepAspectRatio) {
-    const QSizeF own = renderer->boundsOnElement(id).size();
-    if (!own.isEmpty()) {
-      const QSizeF fitted = own.scaled(target.size(), Qt::KeepAspectRatio);
-      target = QRectF(QPointF((size.width() - fitted.width()) / 2,
-                              (size.height() - fitted.height()) / 2),
-                      fitted);
-    }
+    const QSizeF fitted = frame.size().scaled(target.size(), Qt::KeepAspectRatio);
+    target = QRectF(QPointF((size.width() - fitted.width()) / 2,
+                            (size.height() - fitted.height()) / 2),
+                    fitted);
   }
+  const qreal sx = target.width() / frame.width();
+  const qreal sy = target.height() / frame.height();
+  const QRectF mapped(target.left() + (drawn.left() - frame.left()) * sx,
+                      target.top() + (drawn.top() - frame.top()) * sy, drawn.width() * sx,
+                      drawn.height() * sy);
+
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  renderer->render(&painter, id, target);
+  painter.setClipRect(target);
+  renderer->render(&painter, id, mapped);
   painter.end();
 
   images_.insert(key, image);
   return image;
 }
 
-void ArtCache::clear() { images_.clear(); }
+void ArtCache::clear() {
+  images_.clear();
+  composed_.clear();
+}
 
 namespace {
 
@@ -125,9 +146,8 @@ void letter(QPainter& painter, const QRect& box, const QString& text, const Face
   while (!fits() && pixels > 9) font.setPixelSize(--pixels);
 
   painter.setFont(font);
-  // The enamel of a face is framed by a cream line; centring on the whole box keeps the
-  // letters on the optical middle of the plate.
-  const QRectF area = QRectF(box).adjusted(kLetterMargin, 0, -kLetterMargin, 0);
+  // Centred on the plate, which leaves its shadow's 2.5 pixels below it.
+  const QRectF area = QRectF(box).adjusted(kLetterMargin, 1, -kLetterMargin, -2.5);
   painter.setPen(face.shade);
   painter.drawText(area.translated(0, 1), Qt::AlignCenter, text);
   painter.setPen(face.ink);
@@ -147,22 +167,24 @@ constexpr int kEnglishX = 189;
 
 enum class Kind { Element, Strip, TwoState };
 
+// Element: one element drawn at the picture's size. Strip: the Danish lettering (left) and
+// the English (right) on the same face. TwoState: two faces, left and right, each lettered.
 struct PictureSpec {
   const char* name;
   Kind kind;
   QSize size;
-  const char* faceId;   // Element: the element id
-  QSize buttonSize;     // Strip and TwoState: one button
-  const char* danish;   // TwoState: the left state
-  const char* english;  // TwoState: the right state
-  const char* secondFaceId = nullptr;
+  const char* artId;      // the element, or the face of the left button
+  QSize buttonSize;       // one button of a strip
+  const char* leftText;   // UTF-8
+  const char* rightText;  // UTF-8
+  const char* rightArtId = nullptr;  // the right button's face when it differs
 };
 
 const QSize kBigButton(189, 31);
 const QSize kSmallButton(131, 27);
 
-// Danish words as UTF-8; both languages sit on the same face so the buttons keep their
-// colour when the language changes.
+// Both languages sit on the same face, so a button keeps its colour when the language
+// changes; the toy railway's start button turns from green to red while the train runs.
 const PictureSpec kPictures[] = {
     {"Introimg1", Kind::Element, {700, 545}, "start_intro", {}, nullptr, nullptr},
     {"rutekort", Kind::Element, {140, 120}, "start_routemap", {}, nullptr, nullptr},
@@ -194,16 +216,16 @@ const PictureSpec* specOf(const QString& name) {
 QImage compose(const PictureSpec& spec, qreal dpr) {
   switch (spec.kind) {
     case Kind::Element:
-      return ArtCache::instance().render(QString::fromLatin1(spec.faceId), spec.size, dpr);
+      return ArtCache::instance().render(QString::fromLatin1(spec.artId), spec.size, dpr);
     case Kind::Strip:
     case Kind::TwoState: {
-      const QString leftFace = QString::fromLatin1(spec.faceId);
+      const QString leftFace = QString::fromLatin1(spec.artId);
       const QString rightFace =
-          QString::fromLatin1(spec.secondFaceId ? spec.secondFaceId : spec.faceId);
+          QString::fromLatin1(spec.rightArtId ? spec.rightArtId : spec.artId);
       const QImage left =
-          letteredButton(leftFace, spec.buttonSize, QString::fromUtf8(spec.danish), dpr);
+          letteredButton(leftFace, spec.buttonSize, QString::fromUtf8(spec.leftText), dpr);
       const QImage right =
-          letteredButton(rightFace, spec.buttonSize, QString::fromUtf8(spec.english), dpr);
+          letteredButton(rightFace, spec.buttonSize, QString::fromUtf8(spec.rightText), dpr);
       if (left.isNull() || right.isNull()) return {};
       QImage strip = blank(spec.size, dpr);
       QPainter painter(&strip);
@@ -227,12 +249,30 @@ QImage letteredButton(const QString& faceId, QSize size, const QString& text, qr
   return image;
 }
 
+// A picture baked at build time (tools/artbake) is a raw ARGB32 premultiplied image in the
+// resources: two 32-bit sizes, then the rows. Reading it costs no parsing and no copy,
+// which keeps the first page quick; the SVG stays the source of every picture.
+QImage bakedPicture(const QString& name) {
+  QResource res(QStringLiteral(":/baked/%1.argb").arg(name));
+  if (!res.isValid() || res.compressionAlgorithm() != QResource::NoCompression || res.size() < 8) return {};
+  const auto* data = res.data();
+  quint32 w = 0, h = 0;
+  std::memcpy(&w, data, 4);
+  std::memcpy(&h, data + 4, 4);
+  if (w == 0 || h == 0 || res.size() != 8 + qint64(w) * h * 4) return {};
+  return QImage(data + 8, int(w), int(h), int(w) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
 QImage picture(const QString& name, qreal dpr) {
   const PictureSpec* spec = specOf(name);
   if (!spec || dpr <= 0) return {};
-  // Composed pictures are kept here; plain elements are kept by the cache itself.
-  static QHash<QPair<QString, qreal>, QImage> composed;
+  if (dpr == 1.0) {
+    QImage baked = bakedPicture(name);
+    if (baked.size() == spec->size) return baked;
+  }
+  // Plain elements are kept by the cache under their id; composed ones under their name.
   if (spec->kind == Kind::Element) return compose(*spec, dpr);
+  auto& composed = ArtCache::instance().composed_;
   const auto key = qMakePair(name, dpr);
   if (auto it = composed.constFind(key); it != composed.constEnd()) return *it;
   QImage image = compose(*spec, dpr);
@@ -254,7 +294,7 @@ QSize pictureSize(const QString& name) {
 QStringList pictureArtIds() {
   QStringList ids;
   for (const PictureSpec& spec : kPictures) {
-    for (const char* id : {spec.faceId, spec.secondFaceId}) {
+    for (const char* id : {spec.artId, spec.rightArtId}) {
       if (id && !ids.contains(QLatin1String(id))) ids << QString::fromLatin1(id);
     }
   }

@@ -2,7 +2,6 @@
 // named pictures of the program (page pictures, button strips, cursor, icon) built from them.
 #pragma once
 
-#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPoint>
@@ -21,6 +20,9 @@ namespace ui {
 // "button_red" lives in ":/art/button.svg" and "station_3" in ":/art/station.svg". Each
 // file is parsed only when one of its elements is first asked for, which keeps the first
 // page fast however many theme files there are.
+// An element's rectangle is its child "<id>_frame" when it has one (an invisible rect), else
+// what it draws; drawing that reaches past the frame (strokes on the edge, a cloud cut by the
+// sky's border) is cut off, so art need not be fitted to the pixel inside its frame.
 class ArtCache {
  public:
   static ArtCache& instance();
@@ -31,7 +33,8 @@ class ArtCache {
   // Whether `id` names an element of its art file. A missing file gives false.
   bool hasElement(const QString& id);
 
-  // The element's rectangle in its file's user units; empty when it does not exist.
+  // The element's rectangle (its frame) in its file's user units; empty when it does not
+  // exist.
   QRectF elementBounds(const QString& id);
 
   // The element drawn into an image of `size` logical pixels at device pixel ratio `dpr`
@@ -41,7 +44,7 @@ class ArtCache {
   QImage render(const QString& id, QSize size, qreal dpr = 1.0,
                 Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
 
-  // Forgets the rendered images; the parsed files stay loaded.
+  // Forgets the rendered and composed images; the parsed files stay loaded.
   void clear();
 
   // How many art files have been parsed so far.
@@ -50,6 +53,7 @@ class ArtCache {
  private:
   ArtCache() = default;
   QSvgRenderer* rendererFor(const QString& id);
+  static QRectF frameOf(QSvgRenderer* renderer, const QString& id);
 
   struct Key {
     QString id;
@@ -67,6 +71,9 @@ class ArtCache {
   // A file that failed to load keeps a null entry, so it is not parsed again.
   std::map<QString, std::unique_ptr<QSvgRenderer>> renderers_;
   QHash<Key, QImage> images_;
+  // The named pictures composed in code (the button strips), by name and ratio.
+  QHash<QPair<QString, qreal>, QImage> composed_;
+  friend QImage picture(const QString& name, qreal dpr);
 };
 
 // The named pictures of the program at their exact sizes:
@@ -78,6 +85,8 @@ class ArtCache {
 // An unknown name gives a null image.
 QImage picture(const QString& name, qreal dpr = 1.0);
 QStringList pictureNames();
+// The picture as baked into the program at build time, or a null image.
+QImage bakedPicture(const QString& name);
 QSize pictureSize(const QString& name);
 
 // Every element id that picture() and letteredButton() draw from.

@@ -98,6 +98,14 @@ TEST(ArtCache, KeepsImagesPerIdSizeAndRatio) {
   EXPECT_NE(cache.render(id, {64, 64}).cacheKey(), first.cacheKey());
 }
 
+TEST(ArtCache, TheStartPictureParsesOnlyItsOwnFile) {
+  // The first page must come up fast: drawing it may not parse the other art files.
+  auto& cache = ui::ArtCache::instance();
+  const int before = cache.loadedFileCount();
+  ASSERT_FALSE(ui::picture(QStringLiteral("Introimg1")).isNull());
+  EXPECT_LE(cache.loadedFileCount() - before, 1);
+}
+
 TEST(ArtCache, KeepAspectRatioCentresTheElement) {
   // The icon is square: fitted into a wide image it leaves both side bands empty.
   const QImage wide =
@@ -131,6 +139,13 @@ TEST(ArtButtons, StripsHoldADanishAndADifferentEnglishButton) {
     const QPoint middle(strip.width / 2, strip.height / 2);
     EXPECT_EQ(qAlpha(image.pixel(danish.topLeft() + middle)), 255);
     EXPECT_EQ(qAlpha(image.pixel(english.topLeft() + middle)), 255);
+    // The English plate begins at x 189 exactly; a narrow button leaves the rest empty.
+    EXPECT_GT(qAlpha(image.pixel(190, middle.y())), 0);
+    if (strip.width < 189) {
+      EXPECT_EQ(qAlpha(image.pixel(strip.width + 2, middle.y())), 0);
+      EXPECT_EQ(qAlpha(image.pixel(187, middle.y())), 0);
+      EXPECT_EQ(qAlpha(image.pixel(189 + strip.width + 2, middle.y())), 0);
+    }
   }
 }
 

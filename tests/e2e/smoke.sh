@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts the game in Xvfb with a fresh settings location, checks the window's client size,
+# opens every bonus page and the help page and returns with Escape, then closes the game
+# with its exit button and expects exit status 0 and a written settings file.
+set -euo pipefail
+bin=$1
+for tool in Xvfb xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+shots=${ROLVEX_E2E_SHOTS:-$work/shots}
+mkdir -p "$shots"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and tells us its number.
+exec 3<> <(:)
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 display <&3 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$display
+unset QT_QPA_PLATFORM
+
+ini=$work/settings/rolvex.ini
+"$bin" "inifilename=$ini" >"$work/game.log" 2>&1 &
+game=$!
+pids+=($game)
+
+win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rolvex' | head -n1) || {
+  echo "no game window"; cat "$work/game.log"; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+echo "window $win: ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" = 708 ] && [ "$HEIGHT" = 556 ] || { echo "client size ${WIDTH}x${HEIGHT}, want 708x556"; exit 1; }
+
+shot() { import -window "$win" "$shots/$1.png"; }
+differs() { # number of pixels that differ between two shots
+  compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1 | sed 's/[^0-9].*//' || true
+}
+click() { # a point of the page (the page starts 4 pixels in from the client area)
+  xdotool mousemove --window "$win" $(( $1 + 4 )) $(( $2 + 4 )) click 1
+  sleep 0.4
+}
+escape() {
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
+  sleep 0.4
+}
+
+xdotool mousemove --window "$win" 700 10  # off the buttons, so no hover frame
+sleep 0.3
+shot start
+# Each page button with the name of its page: five bonus pages and the help page.
+for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310 bagage" "150 92 help"; do
+  set -- $b
+  click "$1" "$2"
+  xdotool mousemove --window "$win" 700 10
+  sleep 0.2
+  shot "$3"
+  d=$(differs start "$3")
+  echo "$3: $d pixels differ from the start page"
+  [ "${d:-0}" -gt 20000 ] || { echo "page $3 did not open"; exit 1; }
+  escape
+  shot "back-$3"
+  d=$(differs start "back-$3")
+  [ "${d:-1}" -lt 2000 ] || { echo "Escape on $3 did not return to the start page ($d pixels differ)"; exit 1; }
+done
+
+click 150 129  # ExitBtn
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then echo "the game did not close"; exit 1; fi
+status=0; wait "$game" || status=$?
+echo "exit status $status"
+[ "$status" = 0 ] || { cat "$work/game.log"; exit 1; }
+if [ -n "${ROLVEX_E2E_EXPECT_SETTINGS-1}" ] && [ ! -s "$ini" ]; then
+  echo "the settings file was not written"; exit 1
+fi
+echo "smoke test passed"
