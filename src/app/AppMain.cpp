@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "app/BonusU.h"
 #include "app/MainU.h"
@@ -47,6 +50,25 @@ const char kUsage[] =
     "  --help            show this text\n"
     "  --version         show the version\n";
 
+// Runs a function once, as soon as the watched window has painted its first frame.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget* w, std::function<void()> then) : then_(std::move(then)) {
+    w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && then_) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, qApp, std::move(then_));
+      then_ = nullptr;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -63,13 +85,23 @@ int run(int argc, char** argv) {
   }
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rolvex"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Rolvex"));
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
   ui::installQtPorts();
   ui::Application::instance().title = QStringLiteral("Rolvex");
   createForms();
-  ui::Application::instance().mainForm()->show();
+  auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  // What the first frame does not need waits until it is on the screen.
+  const bool quitAfterPaint = qEnvironmentVariableIsSet("ROLVEX_QUIT_AFTER_FIRST_PAINT");
+  auto* firstPaint = new AfterFirstPaint(main.widget(), [&main, quitAfterPaint] {
+    if (quitAfterPaint) {  // start-up measurements (tools/startbench) end here
+      QCoreApplication::quit();
+      return;
+    }
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
+    main.LoadDeferredArt();
+  });
+  main.show();
   const int status = QApplication::exec();
+  delete firstPaint;
   ui::Application::instance().destroyForms();
   return status;
 }

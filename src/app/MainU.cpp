@@ -4,8 +4,12 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "app/TogDlgU.h"
+#include "maingame/BoardArt.h"
 #include "maingame/LevelsU.h"
+#include "settings/FormState.h"
 #include "settings/Init.h"
+#include "texts/SprogU.h"
 #include "ui/ArtCache.h"
 #include "ui/Ports.h"
 
@@ -94,8 +98,44 @@ void TForm1::buildGamePage() {
       {.name = "TogImg", .kind = Kind::Image, .parent = "TabSheet1", .width = 328, .height = 91,
        .visible = false},
   });
+  // The board's 260 sprites: icons 1 to 130, then the tiles 131 to 260 (SetUpSprites
+  // numbers them in this order).
+  std::vector<Spec> sprites;
+  static const std::vector<QByteArray> kSpriteNames = [] {
+    std::vector<QByteArray> names;
+    for (int n = 1; n <= maingame::kSpriteCount; ++n) names.push_back("Image" + QByteArray::number(n));
+    return names;
+  }();
+  for (const QByteArray& name : kSpriteNames)
+    sprites.push_back({.name = name.constData(), .kind = Kind::Image, .parent = "Panel1",
+                       .top = maingame::kHiddenTop, .width = maingame::kCellSize,
+                       .height = maingame::kCellSize});
+  build(sprites);
+  build({
+      {.name = "MellemImg", .kind = Kind::Image, .parent = "TabSheet1", .left = 162, .top = 426,
+       .width = 514, .height = 51, .visible = false},
+      {.name = "PersonImg", .kind = Kind::Image, .parent = "TabSheet1", .left = 640, .top = 448,
+       .width = 15, .height = 29, .visible = false},
+      {.name = "ViserImg", .kind = Kind::Image, .parent = "TabSheet1", .left = 54, .top = 66,
+       .width = 25, .height = 14, .visible = false},
+      {.name = "Magic", .kind = Kind::Image, .parent = "TabSheet1", .left = 24, .top = 248,
+       .width = maingame::kMagicDiscSize.width(), .height = maingame::kMagicDiscSize.height(),
+       .visible = false},
+      {.name = "Magicno", .kind = Kind::Label, .parent = "TabSheet1", .left = 44, .top = 272,
+       .caption = " x 0", .visible = false, .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10,
+       .bold = true},
+      {.name = "Label9", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 10,
+       .caption = "", .visible = false, .fontSize = 10, .bold = true},
+  });
+  get<Image>("Magic").setPicture(maingame::MagicDisc());
+  for (const char* b : {"StartBtn", "PauseBtn", "MenuBtn"}) {
+    auto& button = get<SpeedButton>(QString::fromLatin1(b));
+    const QString which = QString::fromLatin1(b).chopped(3).toLower();
+    button.glyph().assign(maingame::GameButtonPicture(which, QSize(button.width() - 4, button.height() - 4)));
+  }
   get<Panel>("Panel1").setBevel(false);
   get<TabSheet>("TabSheet1").doubleBuffered = true;
+  mainGame = std::make_unique<maingame::MainGame>(*this, currentGame, currentLevel, totalScore);
 }
 
 // The start page: the big buttons, the route map and the option panel.
@@ -220,6 +260,15 @@ void TForm1::wireHandlers() {
   get<SpeedButton>("StartBtn").onClick = [this] { StartBtnClick(); };
   get<SpeedButton>("PauseBtn").onClick = [this] { PauseBtnClick(); };
   get<SpeedButton>("MenuBtn").onClick = [this] { MenuBtnClick(); };
+  get<Timer>("Timer1").onTimer = [this] { Timer1Timer(); };
+  get<Timer>("Timer2").onTimer = [this] { Timer2Timer(); };
+  get<Image>("Magic").onClick = [this] { mainGame->MagicClick(); };
+  get<Image>("PersonImg").onClick = [this] { mainGame->PersonImgClick(); };
+  get<Image>("TogImg").onMouseUp = [this](MouseButton, Shift, int x, int y) { mainGame->TogImgMouseUp(x, y); };
+  mainGame->showDialogPanel = [](int kind) {
+    return static_cast<TogDlgU::TTogDlg&>(formNamed("TogDlg")).ShowDialogPanel(kind);
+  };
+  mainGame->saveGameState = [this] { SaveGameState(); };
   get<TabSheet>("TabSheet1").onHide = [this] { TabSheet1Hide(); };
   get<TabSheet>("TabSheet2").onShow = [this] { TabSheet2Show(); };
   get<ComboBox>("GameNumberCB").onChange = [this] { GameNumberCBChange(); };
@@ -227,6 +276,7 @@ void TForm1::wireHandlers() {
   get<SpeedButton>("AllowEditBtn").onClick = [this] { AllowEditBtnClick(); };
   get<CheckBox>("DKRB").onClick = [this] { DKRBClick(); };
   get<CheckBox>("UKRB").onClick = [this] { DKRBClick(); };
+  get<MenuItem>("VisHS1").onClick = [this] { VisHS1Click(); };
 }
 
 TabSheet& TForm1::page(int n) const { return get<TabSheet>(QStringLiteral("TabSheet%1").arg(n)); }
@@ -237,8 +287,7 @@ void TForm1::restoreCursor() { cursors().set(defaultCursor); }
 
 void TForm1::FormCreate() {
   defaultCursor = cursors().current();
-  cursors().add(5, picture(QStringLiteral("MagicCursor")), magicCursorHotSpot().x(),
-                magicCursorHotSpot().y());
+  // Cursor number 5, the magic cursor, is registered once the first frame is painted.
   // TabSheet1 and TabSheet5 animate: Qt paints every widget double-buffered already.
   startupDone = false;
 }
@@ -255,6 +304,18 @@ void TForm1::FormShow() {
   auto& games = get<ComboBox>("GameNumberCB");
   games.clear();
   for (int g = 0; g < LevelsU::gameCount; ++g) games.addItem(LevelsU::gameName(g));
+  mainGame->defaultCursor = defaultCursor;
+  mainGame->SetUpSprites();
+
+  // The stored state: defaults, then the file; a file of another layout keeps its window
+  // positions and other restored states, but the defaults win for everything they set.
+  Init::ApplyDefaultSettings();
+  Init::SettingsStore& store = Init::settings();
+  store.LoadSettings();
+  if (store.ReadUserInt(QStringLiteral("VER")) != Init::kSettingsVersion) {
+    Init::ApplyDefaultSettings();
+    store.WriteUserInt(QStringLiteral("VER"), Init::kSettingsVersion);
+  }
 
   DKRBClick();
 
@@ -300,11 +361,20 @@ void TForm1::FormShow() {
   startupDone = true;
 }
 
+void TForm1::LoadDeferredArt() {
+  cursors().add(5, picture(QStringLiteral("MagicCursor")), magicCursorHotSpot().x(),
+                magicCursorHotSpot().y());
+}
+
 void TForm1::FormActivate() {}
 
 bool TForm1::FormCloseQuery() { return true; }
 
-void TForm1::FormClose() { QCoreApplication::quit(); }
+void TForm1::FormClose() {
+  SaveGameState();
+  Init::settings().release();
+  QCoreApplication::quit();
+}
 
 // ---- keys and navigation ---------------------------------------------------------
 
@@ -338,7 +408,7 @@ void TForm1::FormKeyDown(int& key, Shift) {
 void TForm1::StartupBtnClick() {
   if (currentLevel > 14 || currentLevel < 0) currentLevel = 0;
   if (currentGame > 7 || currentGame < 0) currentGame = 0;
-  showPage(1);
+  mainGame->StartLevel();
 }
 
 void TForm1::HlpBtnClick() {
@@ -360,19 +430,18 @@ void TForm1::ReturBtnClick() {
 }
 
 void TForm1::StartBtnClick() {
-  const bool boardHidden = !get<Panel>("Panel1").visible();
-  const bool clockStopped = !get<Timer>("Timer2").armed();
-  if (boardHidden || clockStopped) StartupBtnClick();
+  if (mainGame->StartBtnAllowed()) StartupBtnClick();
 }
 
-void TForm1::PauseBtnClick() {}
+void TForm1::PauseBtnClick() { mainGame->PauseClick(); }
 
 void TForm1::MenuBtnClick() {
-  get<Timer>("Timer1").setTag(0);
-  get<Timer>("Timer2").setTag(0);
-  restoreCursor();
-  showPage(2);
+  if (mainGame->MenuBtnClick()) restoreCursor();
 }
+
+void TForm1::Timer1Timer() { mainGame->Timer1Timer(); }
+
+void TForm1::Timer2Timer() { mainGame->Timer2Timer(); }
 
 void TForm1::TabSheet1Hide() { restoreCursor(); }
 
@@ -422,6 +491,8 @@ void TForm1::AllowEditBtnClick() {
 // belongs to the chosen language, and the help page shows that language's picture.
 void TForm1::DKRBClick() {
   const bool danish = get<CheckBox>("DKRB").checked();
+  SprogU::LoadLanguageFile(QString::fromLatin1(danish ? SprogU::kDanishFile : SprogU::kEnglishFile));
+
   struct Pair {
     const char* button;
     const char* source;
@@ -430,20 +501,65 @@ void TForm1::DKRBClick() {
       {"StartupBtn", "StartupBtnImg"}, {"HlpBtn", "HlpBtnImg"},     {"ExitBtn", "ExitBtnImg"},
       {"BonusBtn0", "BonusBtnImg"},    {"BonusBtn1", "BlokBtnImg"}, {"BonusBtn2", "ToyRRBtnImg"},
       {"BonusBtn3", "BaneBtnImg"},     {"BonusBtn4", "BagageBtnImg"},
+      {"IgenBtn", "IgenBtnImg"},       {"IgenBtn1", "IgenBtnImg"},  {"IgenBtn2", "IgenBtnImg"},
+      {"IgenBtn3", "IgenBtnImg"},
   };
   Form& bonus = formNamed("BonusF");
   // The English half starts where the Danish picture of the widest button ends.
   const int englishX = get<SpeedButton>("StartupBtn").width();
   for (const Pair& p : kPairs) {
-    auto& button = get<SpeedButton>(QString::fromLatin1(p.button));
-    const Canvas& src = bonus.get<Image>(QString::fromLatin1(p.source)).canvas();
-    Canvas& glyph = button.glyph();
-    const int w = button.width(), h = button.height();
+    // The "again" buttons arrive with the pages of their games.
+    auto* button = dynamic_cast<SpeedButton*>(find(QString::fromLatin1(p.button)));
+    auto* source = dynamic_cast<Image*>(bonus.find(QString::fromLatin1(p.source)));
+    if (!button || !source) continue;
+    Canvas& glyph = button->glyph();
+    const int w = button->width(), h = button->height();
     if (glyph.width() != w || glyph.height() != h) glyph.setSize(w, h);
-    glyph.copyRect(QRect(0, 0, w, h), src, QRect(danish ? 0 : englishX, 0, w, h));
+    glyph.copyRect(QRect(0, 0, w, h), source->canvas(), QRect(danish ? 0 : englishX, 0, w, h));
   }
   get<Image>("HlpImg1").setVisible(danish);
   get<Image>("HlpImg2").setVisible(!danish);
+
+  // Texts that the language file gives to one control and the game shows on others.
+  // Each step waits for the controls of its page.
+  auto control = [this](const char* name) { return dynamic_cast<Control*>(find(QString::fromLatin1(name))); };
+  auto templateText = [](const char* form, const char* label) {
+    auto* l = dynamic_cast<Label*>(formNamed(form).find(QString::fromLatin1(label)));
+    return l ? l->caption() : QString();
+  };
+  auto* baneTitle = dynamic_cast<Label*>(control("Label15"));
+  Control* baneBar = control("BaneBar");
+  if (baneTitle && baneBar) {
+    // The fuel bar is a progress bar or a track bar, whichever its page chose.
+    int fuelMax = 0;
+    if (auto* p = dynamic_cast<ProgressBar*>(baneBar)) fuelMax = p->max();
+    if (auto* t = dynamic_cast<TrackBar*>(baneBar)) fuelMax = t->max();
+    baneTitle->setCaption(SprogU::FillTemplate(templateText("BaneF", "Label3"), QStringLiteral("#1"), fuelMax));
+  }
+
+  auto copyHint = [&](const char* from, std::initializer_list<const char*> to) {
+    Control* source = control(from);
+    if (!source) return;
+    for (const char* name : to)
+      if (Control* c = control(name)) c->setHint(source->hint());
+  };
+  copyHint("ReturBtn", {"ReturBtn2", "ReturBtn3", "ReturBtn4", "ReturBtn5", "ReturBtn6"});
+  copyHint("IgenBtn", {"IgenBtn1", "IgenBtn2", "IgenBtn3"});
+  copyHint("soundimg", {"timeimg"});
+  copyHint("skilta1", {"skilta2", "skilta3", "skiltb1", "skiltb2", "skiltb3", "skiltc1", "skiltc2", "skiltc3"});
+
+  if (Control* app = control("BagageApp")) {
+    app->setHint(templateText("BagF", "Label4"));
+    app->setShowHint(true);
+  }
+  for (const char* name : {"TrackBar1", "tintoyminusbtn", "tintoyplusbtn"})
+    if (Control* c = control(name)) c->setHint(templateText("TintoyF", "trackbarhint"));
+
+  GameNumberCBChange();
+}
+
+void TForm1::VisHS1Click() {
+  static_cast<TogDlgU::TTogDlg&>(formNamed("TogDlg")).ShowDialogPanel(TogDlgU::kHighscore);
 }
 
 }  // namespace MainU

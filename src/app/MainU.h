@@ -2,11 +2,15 @@
 // page with its options and the choice of game and level.
 #pragma once
 
+#include <memory>
+
+#include "maingame/MainGame.h"
+#include "settings/FormState.h"
 #include "ui/Form.h"
 
 namespace MainU {
 
-class TForm1 : public ui::Form {
+class TForm1 : public ui::Form, public Init::GameNumbersHolder {
  public:
   TForm1();
 
@@ -14,6 +18,11 @@ class TForm1 : public ui::Form {
   int currentGame = 0;
   int currentLevel = 0;
   int totalScore = 0;
+  Init::GameNumbers gameNumbers() const override {
+    return {currentGame, currentLevel, totalScore};
+  }
+  // The checkpoint save with the live numbers (Init::SaveGameState).
+  void SaveGameState() { Init::SaveGameState(gameNumbers()); }
 
   // Start-up has finished; the bonus pages start their games on show only after it.
   bool startupDone = false;
@@ -21,6 +30,8 @@ class TForm1 : public ui::Form {
   int defaultCursor = 0;
 
   void FormCreate();
+  // Pictures the first frame does not need (the magic cursor), loaded after it is painted.
+  void LoadDeferredArt();
   void FormShow();
   void FormActivate();
   bool FormCloseQuery();
@@ -36,12 +47,19 @@ class TForm1 : public ui::Form {
   void PauseBtnClick();
   void MenuBtnClick();
   void TabSheet1Hide();
+  // The tick handlers of the two shared timers: each owner acts on its own states.
+  void Timer1Timer();
+  void Timer2Timer();
+
+  // The main game on the game page (board, moves, step machine, clock).
+  std::unique_ptr<maingame::MainGame> mainGame;
 
   void TabSheet2Show();
   void GameNumberCBChange();
   void GameLevelCBChange();
   void AllowEditBtnClick();
   void DKRBClick();
+  void VisHS1Click();
 
   ui::TabSheet& page(int n) const;  // TabSheet1 to TabSheet8
   void showPage(int n) { page(n).show(); }

@@ -6,11 +6,33 @@
 
 namespace TogDlgU {
 
+// The panels by the number a caller asks for.
+enum DialogKind { kPause = 0, kAbort = 1, kMessage = 2, kHighscore = 3, kToyMenu = 4, kQuestion = 5 };
+
 class TTogDlg : public ui::Form {
  public:
   TTogDlg();
+
+  // Shows the panel of the kind alone, with the window shrunk around it, modally over
+  // the main window; true when it was closed with the answer yes. Kinds outside 0 to 5
+  // show nothing and answer no.
+  bool ShowDialogPanel(int kind);
+  // Arranges the window for a kind as ShowDialogPanel does, without running it.
+  void ArrangePanel(int kind);
+
+  // Yes for GoBtn, YesBtn, OkBtn, HScloseBtn and JaBtn; no for NoBtn, cancelBtn, NejBtn.
+  void GoBtnClick();
+  void NoBtnClick();
+  // The toy railway panel's buttons: the clicked button's Tag (0 for cleanupBtn, 1 to 4
+  // for the demos) becomes DemoChoice, and the answer is yes.
+  void DemoBtn1Click(const ui::Component& sender);
+
   // The layout chosen on the toy railway panel: 0 clears the table, 1 to 4 a demo.
   int DemoChoice = 0;
+
+ private:
+  void buildPanels();
+  void buildHighscoreTable();
 };
 
 }  // namespace TogDlgU

@@ -1,6 +1,8 @@
 // The resource window of the main game.
 #include "maingame/ResU.h"
 
+#include "maingame/BoardArt.h"
+
 namespace ResU {
 
 using namespace ui;
@@ -19,7 +21,16 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
       {.name = "M3b", .kind = Kind::Label},
       {.name = "M3c", .kind = Kind::Label},
       {.name = "M4", .kind = Kind::Label},
+      // The board's picture strips: tiles and icons are copied from them cell by cell.
+      {.name = "Tiles", .kind = Kind::Image, .width = 252, .height = 42},
+      {.name = "ActiveTiles", .kind = Kind::Image, .top = 42, .width = 252, .height = 42},
+      {.name = "Icons", .kind = Kind::Image, .top = 84, .width = 1260, .height = 50},
+      {.name = "DivImg", .kind = Kind::Image, .top = 134, .width = 32, .height = 16},
   });
+  get<Image>("Tiles").setPicture(maingame::TileStrip(false));
+  get<Image>("ActiveTiles").setPicture(maingame::TileStrip(true));
+  get<Image>("Icons").setPicture(maingame::IconStrip());
+  get<Image>("DivImg").setPicture(maingame::MarkerStrip());
 }
 
 }  // namespace ResU

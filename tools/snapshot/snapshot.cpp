@@ -8,12 +8,14 @@
 
 #include "app/AppMain.h"
 #include "app/MainU.h"
+#include "app/TogDlgU.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
 namespace {
 
 const char* const kPageNames[] = {"", "game", "start", "help", "bagage", "toyrail", "blok", "bane", "gods"};
+const char* const kPanelNames[] = {"pause", "abort", "message", "highscore", "toymenu", "question"};
 
 bool save(QWidget* w, const QString& path) {
   const bool ok = w->grab().save(path);
@@ -45,6 +47,15 @@ int main(int argc, char** argv) {
       main.showPage(n);
       QApplication::processEvents();
       ok &= save(main.widget(), QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(kPageNames[n]), QLatin1String(lang)));
+    }
+    // The dialog window's panels, arranged as for a modal run but shown without one.
+    auto& dlg = static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
+    for (int kind = 0; kind < 6; ++kind) {
+      dlg.ArrangePanel(kind);
+      dlg.widget()->show();
+      QApplication::processEvents();
+      ok &= save(dlg.widget(), QStringLiteral("%1/panel-%2-%3.png").arg(out, QLatin1String(kPanelNames[kind]), QLatin1String(lang)));
+      dlg.widget()->hide();
     }
   }
   main.get<ui::CheckBox>("DKRB").setChecked(true);

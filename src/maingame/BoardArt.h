@@ -1,0 +1,29 @@
+// The main game's pictures, composed from the art files: the tile and icon strips of TRes,
+// the marker pictures, the magic disc and the pictures of the game page's buttons.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace maingame {
+
+// Six 42 x 42 tiles side by side (252 x 42): open, one, two and three layers, no cell, the
+// star burst; the active strip is the same tiles highlighted (chosen cell, warning blink).
+QImage TileStrip(bool active);
+// Thirty icons at x = code * 42 on a strip of 1260 x 50 (the lower 8 rows stay empty);
+// codes 0 and 15 are blank.
+QImage IconStrip();
+// 32 x 16: the "T" marker (a clock) at x 0, the "M" marker (a magnifier) at x 16.
+QImage MarkerStrip();
+// The magic disc at its size on the game page.
+inline constexpr QSize kMagicDiscSize{34, 34};
+QImage MagicDisc();
+// The pictures of StartBtn, PauseBtn and MenuBtn ("start", "pause", "menu").
+QImage GameButtonPicture(const QString& which, QSize size);
+
+// Every art id the pictures above draw from.
+QStringList BoardArtIds();
+
+}  // namespace maingame

@@ -1,0 +1,182 @@
+// MainGame: the main game on the main window's game page: the board and its 260 sprites,
+// the player's moves, clearing and refill, the step machine on Timer1, the clock on
+// Timer2, the score, and the scene calls they make. One instance, owned by the main
+// window; it works on the window's components by name and on the pictures of TRes.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "maingame/Board.h"
+#include "ui/Component.h"
+
+namespace ui {
+class Form;
+class Timer;
+}  // namespace ui
+
+namespace maingame {
+
+// The scene values the clock, the train and the level pointer work with (set by SetScene).
+struct SceneState {
+  int trainX0 = 51;      // the train's left edge when no time is left
+  int trainTop = 433;    // the platform's row
+  int pointerBase = 66;  // ViserImg top at level 0; each level is 10 pixels lower
+  int mellemFirstWidth = 406;
+  int mellemSecondWidth = 514;
+};
+
+inline constexpr int kPointerNormal = 13156564;
+inline constexpr int kPointerLime = 65280;
+inline constexpr int kMagicCursor = 5;
+
+class MainGame {
+ public:
+  // The three live numbers stay on the main window (they are saved from there); the game
+  // reads and advances them through these references.
+  MainGame(ui::Form& form1, int& currentGame, int& currentLevel, int& totalScore);
+  MainGame(const MainGame&) = delete;
+  MainGame& operator=(const MainGame&) = delete;
+
+  // ---- what other units provide ------------------------------------------------------
+  // The dialog window's panels: 0 the pause panel, 1 the abort question; true for yes.
+  // Without it the pause does not wait and leaving is not asked.
+  std::function<bool(int kind)> showDialogPanel;
+  // The checkpoint save of a completed level.
+  std::function<void()> saveGameState;
+  // The pairs levels: the board build of a pairs level and the click on a tile sprite.
+  std::function<void()> buildPairsBoard;
+  std::function<void(int tileSprite)> tileClick;
+  // The screen cursor to go back to after the magic cursor.
+  int defaultCursor = 0;
+
+  // ---- board and input state -----------------------------------------------------------
+  Board board;
+  CellPos selCell = kParkedSel;
+  CellPos prevCell = kParkedPrev;
+  bool selected = false;
+  bool dragging = false;
+  bool busy = false;
+  bool magicMode = false;
+  int grabX = 0, grabY = 0;
+  QString drawnLetters;
+
+  // What each sprite shows, kept beside its picture: the icon code (icon sprites) or the
+  // tile (tile sprites) last drawn, the highlight, and the marker an icon sprite carries.
+  struct SpriteState {
+    int picture = -1;
+    bool active = false;
+    char marker = 0;  // 0, 'M' or 'T'; belongs to the sprite, so it travels with the icon
+  };
+  std::array<SpriteState, kSpriteCount + 1> spriteState{};
+
+  // ---- level, clearing, clock and scene ------------------------------------------------
+  int levelScore = 0;
+  int magicCharges = 0;
+  bool firstPass = false;
+  bool specialLevel = false;
+  bool clockRunning = false;
+  int clearedCount = 0;
+  int layersRemoved = 0;
+  std::array<bool, 3> prizeOnBoard{};  // prizes 27, 28, 29
+  int timeLimit = 0;
+  int remaining = 0;
+  std::int64_t clockStart = 0;
+  double trainFactor = 1.8;
+  int timeBonus = 15;
+  int trainHold = 0;
+  SceneState scene;
+
+  // ---- board set-up and drawing --------------------------------------------------------
+  // Numbers the picture controls named "Image..." in creation order and wires them.
+  void SetUpSprites();
+  ui::Image& sprite(int n) const { return *sprites_[n]; }
+  bool spriteHidden(int n) const;
+  void HideSprite(int n);
+  void DrawTile(int col, int row, bool active, int tile);
+  void DrawTile(CellPos cell, bool active, int tile) { DrawTile(cell.col, cell.row, active, tile); }
+  void DrawIcon(int col, int row, int icon);
+  void BuildMatchBoard(int level);
+  void HighlightAllTiles(bool active);
+  bool IsLevelCleared() const { return maingame::IsLevelCleared(board); }
+  int ClearBoardAnimated(bool countLeft);
+
+  // ---- moves ---------------------------------------------------------------------------
+  // The shared handlers of icon sprites 1 to 130; x and y are within the pressed sprite.
+  void Image1MouseDown(int spriteNumber, ui::MouseButton button, int x, int y);
+  void Image1MouseMove(int spriteNumber, int x, int y);
+  void Image1MouseUp(int spriteNumber, ui::MouseButton button, int x, int y);
+  void Image260Click(int tileSprite);
+  bool CanSwap(CellPos a, CellPos b) { return maingame::CanSwap(board, a, b); }
+  void SwapCells(CellPos a, CellPos b);
+  void MagicClick();
+  void PersonImgClick();
+  void TogImgMouseUp(int x, int y);
+
+  // ---- clearing, prizes and refill ---------------------------------------------------
+  void FindAndClearLines();
+  void ClearCell(int col, int row, bool withSound);
+  void Activate(CellPos cell, bool armed, bool clearFully);
+  void ClearAreaCell(int x, int y, bool clearFully);
+  bool FallAndRefill();
+  void FallColumn(int col, bool& result);
+  // A free sprite and the icon for a new cell at the top of a column.
+  std::pair<int, int> NewIcon();
+
+  // ---- step machine ----------------------------------------------------------------------
+  void StartLevel();
+  void Timer1Timer();
+  void AdvanceLevel();
+  // Leaves the game for the start page, asking first while a level is running. False
+  // when the player chose to stay.
+  bool MenuBtnClick();
+  // The start button of the game page acts only while the board is hidden or the clock
+  // has not started.
+  bool StartBtnAllowed() const;
+
+  // ---- clock and score -----------------------------------------------------------------
+  void SetTimeLimit();
+  void StartClock();
+  void UpdateClock();
+  void Timer2Timer();
+  void PauseClick();
+  void AddPassScore(int cleared, int layers);
+
+  // ---- scene -----------------------------------------------------------------------------
+  void SetScene(int game);
+  void PlaceTrain(int left);
+  void SetPointerColour(int colour);
+
+  // Whether the game in play is a pairs game.
+  bool isPairsGame() const;
+  bool prizesClearFully() const;
+  // Magic and Magicno shown exactly while charges are held, with the count.
+  void showMagic();
+  // Counts level starts and departures: an in-place animation that let input in stops
+  // when the level it belongs to was left or restarted meanwhile.
+  int levelRun() const { return levelRun_; }
+
+ private:
+  // Waits with input allowed; false when the level was left or restarted meanwhile, or
+  // the program is quitting: the caller must stop at once.
+  bool waitFor(int ms);
+  bool pumpMessages();
+  bool still(int run) const;
+  void next(ui::Timer& timer, int state, int ms);
+  void parkCells();
+  void moveSpriteTo(int n, int left, int top);
+  QString templateText(const char* label) const;
+
+  ui::Form& form_;
+  int& currentGame_;
+  int& currentLevel_;
+  int& totalScore_;
+  ui::Form* res_ = nullptr;
+  std::array<ui::Image*, kSpriteCount + 1> sprites_{};
+  int levelRun_ = 0;
+};
+
+}  // namespace maingame

@@ -1,0 +1,20 @@
+// The program-wide sound service: numbered sounds are millisecond segments of tog.wav,
+// played through the sound port. The main game's scene operations (SetScene, the train,
+// the level pointer) are members of MainGame, in MainScene.cpp.
+#pragma once
+
+namespace maingame {
+
+struct SoundService {
+  bool soundsLoaded = false;  // the sound file is open and the sound option is on
+  bool playerFree = true;     // no long sound is playing
+};
+SoundService& soundService();
+
+// Plays sound n and returns at once. The bell sounds 16 to 18 become the click 2 when the
+// bell option is off; while a long sound (16, 17, 18, 77) plays nothing else starts.
+void PlaySound(int n);
+// The end of a long sound.
+void MediaPlayer1Notify();
+
+}  // namespace maingame

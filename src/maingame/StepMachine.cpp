@@ -1,0 +1,236 @@
+// The main game's step machine on Timer1: a level's start, the timed stages of a move
+// (exchange, clearing, falling, chains), the end of a level with the level pointer's walk,
+// and leaving the game.
+#include <QWidget>
+
+#include "maingame/LevelsU.h"
+#include "maingame/MainGame.h"
+#include "maingame/MainScene.h"
+#include "ui/Form.h"
+#include "ui/Ports.h"
+
+namespace maingame {
+
+using namespace ui;
+
+void MainGame::StartLevel() {
+  ++levelRun_;
+  const int run = levelRun_;
+  prizeOnBoard = {};
+  clockRunning = false;
+  auto& timer2 = form_.get<Timer>("Timer2");
+  timer2.stop();
+
+  form_.get<TabSheet>("TabSheet1").show();
+  form_.get<Image>("TableImg").widget()->lower();
+  auto& mellem = form_.get<Image>("MellemImg");
+  auto& person = form_.get<Image>("PersonImg");
+  auto& train = form_.get<Image>("TogImg");
+  mellem.bringToFront();
+  person.bringToFront();
+  train.transparent = true;
+  train.bringToFront();
+  soundService().playerFree = true;
+  PlaceTrain(800);
+
+  auto& gameLabel = form_.get<Label>("GameLabel");
+  gameLabel.setCaption(QString());
+  if (currentGame_ == 0 && currentLevel_ == 0) totalScore_ = 0;
+  levelScore = 0;
+
+  auto& panel = form_.get<Panel>("Panel1");
+  auto& label9 = form_.get<Label>("Label9");
+  auto& green = form_.get<Image>("GreenImg");
+  auto& pointer = form_.get<Image>("ViserImg");
+  panel.setVisible(false);
+  label9.setVisible(false);
+  green.setTop(form_.get<Image>("StationImg").height() - green.height());
+
+  if (isPairsGame()) {
+    currentLevel_ = LevelsU::kPairsLevel;
+    SetScene(currentGame_);
+    if (buildPairsBoard) buildPairsBoard();
+    if (!still(run)) return;
+    panel.setVisible(true);
+    label9.setLeft(10);
+    label9.setTop(10);
+    label9.setVisible(true);
+    for (const char* name : {"Magic", "ViserImg", "MellemImg", "PersonImg", "GreenImg"})
+      form_.get<Image>(QString::fromLatin1(name)).setVisible(false);
+    form_.get<Label>("Magicno").setVisible(false);
+    specialLevel = true;
+  } else {
+    SetScene(currentGame_);
+    panel.setVisible(true);
+    green.setWidth(6);
+    mellem.setWidth(scene.mellemFirstWidth);
+    mellem.setVisible(false);
+    person.setVisible(false);
+    pointer.setTop(scene.pointerBase + currentLevel_ * 10);
+    SetPointerColour(kPointerNormal);
+    magicCharges = LevelsU::levelTables.levelMagic[currentLevel_];
+    showMagic();
+    BuildMatchBoard(currentLevel_);
+    if (!still(run)) return;
+    green.setVisible(true);
+    pointer.setVisible(true);
+    specialLevel = false;
+  }
+
+  form_.get<Label>("TimeLabel").setCaption(QStringLiteral("00:00"));
+  gameLabel.setCaption(QString());
+  levelScore = 0;
+  trainHold = 0;
+  SetTimeLimit();
+  PlaceTrain(TrainLeft(timeLimit, trainFactor, scene.trainX0));
+  train.setVisible(true);
+}
+
+void MainGame::AdvanceLevel() {
+  if (++currentLevel_ < LevelsU::kLevelCount) return;
+  currentLevel_ = 0;
+  if (++currentGame_ >= LevelsU::gameCount) currentGame_ = 0;
+}
+
+bool MainGame::StartBtnAllowed() const {
+  return !form_.get<Panel>("Panel1").visible() || !clockRunning;
+}
+
+bool MainGame::MenuBtnClick() {
+  if (form_.get<Panel>("Panel1").visible() && clockRunning && showDialogPanel && !showDialogPanel(1))
+    return false;
+  // A clearing or falling step that is pausing stops when it resumes.
+  ++levelRun_;
+  form_.get<TabSheet>("TabSheet2").show();
+  clockRunning = false;
+  form_.get<Timer>("Timer1").setTag(0);
+  form_.get<Timer>("Timer2").setTag(0);
+  return true;
+}
+
+void MainGame::Timer1Timer() {
+  auto& timer = form_.get<Timer>("Timer1");
+  const int run = levelRun_;
+  switch (timer.tag()) {
+    case 1:  // a drag move
+    case 2:  // a click move
+      firstPass = true;
+      SwapCells(selCell, prevCell);
+      if (!still(run)) return;
+      selected = false;
+      parkCells();
+      next(timer, 20, 10);
+      break;
+    case 8: {  // a prize or a magic charge
+      firstPass = true;
+      Activate(selCell, magicMode, prizesClearFully());
+      if (!still(run)) return;
+      ui::cursors().set(defaultCursor);
+      if (magicMode) {
+        magicMode = false;
+        DrawTile(selCell, true, kStarTile);
+        next(timer, 10, 90);
+      } else {
+        selected = false;
+        parkCells();
+        next(timer, 20, 10);
+      }
+      break;
+    }
+    case 10:
+      DrawTile(selCell, false, kStarTile);
+      next(timer, 11, 70);
+      break;
+    case 11:
+      DrawTile(selCell, false, LevelsU::kOpenCell);
+      selected = false;
+      parkCells();
+      next(timer, 20, 20);
+      break;
+    case 20:
+      FindAndClearLines();
+      if (!still(run)) return;
+      AddPassScore(clearedCount, layersRemoved);
+      firstPass = false;
+      showMagic();
+      next(timer, 22, 100);
+      break;
+    case 22: {
+      // Whatever fell may have made new lines: a chain goes round 20 and 22 again.
+      const bool fell = FallAndRefill();
+      if (!still(run)) return;
+      next(timer, fell ? 20 : 24, 100);
+      break;
+    }
+    case 24:
+      if (IsLevelCleared()) {
+        form_.get<Timer>("Timer2").stop();
+        magicCharges = 0;
+        form_.get<Image>("Magic").setVisible(false);
+        form_.get<Label>("Magicno").setVisible(false);
+        ui::cursors().set(defaultCursor);
+        UpdateClock();
+        totalScore_ += levelScore;
+        AdvanceLevel();
+        SetPointerColour(kPointerLime);
+        next(timer, 49, 300);
+      } else {
+        busy = false;
+      }
+      break;
+    case 49:
+      PlaySound(14);
+      next(timer, 50, 300);
+      break;
+    case 50:
+      PlaySound(20);
+      next(timer, 51, 80);
+      break;
+    case 51: {
+      // AdvanceLevel has run: the pointer walks from the old level's mark to the new one,
+      // a pixel at a time; after a game's last level the new level is 0 and it stays.
+      auto& pointer = form_.get<Image>("ViserImg");
+      if (pointer.top() < scene.pointerBase + currentLevel_ * 10 && currentLevel_ < LevelsU::kLevelCount) {
+        PlaySound(21);
+        pointer.setTop(pointer.top() + 1);
+        next(timer, 51, 100);
+      } else {
+        PlaySound(20);
+        SetPointerColour(kPointerNormal);
+        next(timer, 52, 600);
+      }
+      break;
+    }
+    case 52:
+      ClearBoardAnimated(false);
+      if (!still(run)) return;
+      form_.get<Panel>("Panel1").setVisible(false);
+      clockRunning = false;
+      next(timer, 53, 600);
+      break;
+    case 53: {
+      if (saveGameState) saveGameState();
+      form_.get<Image>("MellemImg").setVisible(false);
+      form_.get<Image>("PersonImg").setVisible(false);
+      auto& completed = form_.get<SpeedButton>("AllowEditBtn");
+      completed.setTag(completed.tag() + 1);
+      auto& gameLabel = form_.get<Label>("GameLabel");
+      if (currentLevel_ >= 1 && currentLevel_ <= LevelsU::kLevelCount - 1) {
+        gameLabel.setCaption(templateText("M1"));
+      } else {
+        // AdvanceLevel has moved on to the next game.
+        gameLabel.setCaption(templateText(specialLevel ? "M4" : "M2"));
+        next(timer, 54, 600);
+      }
+      break;
+    }
+    case 54:
+      PlaySound(15);
+      break;
+    default:
+      // 0, and the states of the games that share this timer.
+      break;
+  }
+}
+
+}  // namespace maingame

@@ -1,0 +1,177 @@
+// Language files applied to the windows by component kind, and message templates.
+#include "texts/SprogU.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "settings/Win1252.h"
+#include "ui/Form.h"
+#include "ui/Ports.h"
+
+namespace SprogU {
+
+namespace {
+
+QString expandEscapes(QString text) {
+  text.replace(QStringLiteral("/n"), QStringLiteral("\r\n"));
+  text.replace(QStringLiteral("/t"), QStringLiteral("\t"));
+  return text;
+}
+
+// The key carries its "|", so "Form1.Label2|" never matches a line of "Form1.Label20".
+std::optional<QString> findByKey(const LanguageTable& table, const QString& key) {
+  for (const QString& line : table)
+    if (line.startsWith(key)) return expandEscapes(line.mid(key.size()));
+  return std::nullopt;
+}
+
+// The combo box's entries from a "|"-list: the first item is the box's text, the rest
+// are entries up to the first empty item. A drop-down list can only show an entry, so
+// the text shows only when it is one of them.
+void applyList(ui::ComboBox& box, QString list) {
+  const QString text = [&] {
+    const qsizetype bar = list.indexOf(u'|');
+    QString first = bar < 0 ? list : list.left(bar);
+    list = bar < 0 ? QString() : list.mid(bar + 1);
+    return first;
+  }();
+  box.clear();
+  while (!list.isEmpty()) {
+    const qsizetype bar = list.indexOf(u'|');
+    const QString item = bar < 0 ? list : list.left(bar);
+    if (item.isEmpty()) break;
+    box.addItem(item);
+    list = bar < 0 ? QString() : list.mid(bar + 1);
+  }
+  box.setText(text);
+}
+
+void applyHint(const LanguageTable& table, ui::Component& c, bool showHints) {
+  if (!showHints) return;
+  if (auto hint = FindLanguageHint(table, c.form().name(), c.name())) c.setHint(*hint);
+}
+
+void applyToComponent(const LanguageTable& table, ui::Component& c) {
+  using ui::Kind;
+  const QString& form = c.form().name();
+  auto text = [&] { return FindLanguageText(table, form, c.name()); };
+  switch (c.kind()) {
+    case Kind::OpenDialog:
+    case Kind::SaveDialog:
+    case Kind::Label:
+    case Kind::TabSheet:
+      if (auto t = text()) c.setCaption(*t);
+      break;
+    case Kind::CheckBox:
+    case Kind::RadioButton:
+    case Kind::Button:
+    case Kind::SpeedButton:
+      if (auto t = text()) c.setCaption(*t);
+      applyHint(table, c, c.showHint());
+      break;
+    case Kind::ComboBox:
+      if (auto t = text()) applyList(static_cast<ui::ComboBox&>(c), *t);
+      break;
+    case Kind::Edit:
+    case Kind::Image:
+      applyHint(table, c, c.showHint());
+      break;
+    case Kind::MenuItem:
+      if (auto t = text()) c.setCaption(*t);
+      // A menu shows hints by its window's setting, not its own.
+      applyHint(table, c, c.form().showHint());
+      break;
+    default:
+      break;
+  }
+}
+
+QStringList splitLines(const QString& text) {
+  QStringList lines;
+  QString current;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text[i];
+    if (ch == u'\r' || ch == u'\n') {
+      lines.append(current);
+      current.clear();
+      if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      current += ch;
+    }
+  }
+  if (!current.isEmpty()) lines.append(current);
+  return lines;
+}
+
+}  // namespace
+
+QString FindLanguageFile(const QString& fileName) {
+  if (QFileInfo(fileName).isAbsolute()) return QFileInfo(fileName).isFile() ? fileName : QString();
+  QStringList folders;
+  if (ui::ports().system) {
+    const QString exe = ui::system().executablePath();
+    if (!exe.isEmpty()) {
+      const QString exeDir = QFileInfo(exe).absolutePath();
+      folders << exeDir << QDir::cleanPath(exeDir + QStringLiteral("/../share/rolvex"));
+    }
+  }
+  folders << QDir::currentPath();
+  for (const QString& folder : folders) {
+    const QString path = QDir(folder).filePath(fileName);
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return QString();
+}
+
+bool LoadLanguageFile(const QString& fileName) {
+  const QString path = FindLanguageFile(fileName);
+  if (path.isEmpty()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const LanguageTable table = splitLines(win1252::decode(file.readAll()));
+  file.close();
+  ApplyLanguage(table);
+  return true;
+}
+
+void ApplyLanguage(const LanguageTable& table) {
+  auto& app = ui::Application::instance();
+  ui::Form* form1 = app.find(QStringLiteral("Form1"));
+  if (!form1) form1 = app.mainForm();
+  if (!form1) return;
+  const ui::Font font = form1->font();
+  for (const auto& form : app.forms()) {
+    form->setFont(font);
+    if (auto caption = FindLanguageText(table, form->name(), form->name())) form->setCaption(*caption);
+    for (const auto& c : form->components())
+      if (c) applyToComponent(table, *c);
+  }
+}
+
+std::optional<QString> FindLanguageText(const LanguageTable& table, const QString& form,
+                                        const QString& component) {
+  return findByKey(table, form + u'.' + component + u'|');
+}
+
+std::optional<QString> FindLanguageHint(const LanguageTable& table, const QString& form,
+                                        const QString& component) {
+  return findByKey(table, form + u'.' + component + QStringLiteral("hint|"));
+}
+
+QString FillTemplate(const QString& templateText, const QString& mark, const QString& value,
+                     bool allOccurrences) {
+  if (mark.isEmpty()) return templateText;
+  QString text = templateText;
+  if (allOccurrences) return text.replace(mark, value);
+  const qsizetype at = text.indexOf(mark);
+  if (at >= 0) text.replace(at, mark.size(), value);
+  return text;
+}
+
+QString FillTemplate(const QString& templateText, const QString& mark, int value,
+                     bool allOccurrences) {
+  return FillTemplate(templateText, mark, QString::number(value), allOccurrences);
+}
+
+}  // namespace SprogU

@@ -1,0 +1,46 @@
+// SprogU: the language files and the message templates. A language file overwrites the
+// captions, hints, lists and dialog titles of every window by form and component name.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace SprogU {
+
+// The lines of a language file, held only while it is applied.
+using LanguageTable = QStringList;
+
+inline constexpr char kDanishFile[] = "RolvexLan.DK";
+inline constexpr char kEnglishFile[] = "RolvexLan.UK";
+
+// Where a language file of this name is read from: beside the executable, then in the
+// installed data folder ("../share/rolvex" from the executable's folder), then in the
+// current folder. An absolute name is taken as it stands. Empty when none exists.
+QString FindLanguageFile(const QString& fileName);
+
+// Reads the named file (Windows-1252; CR, LF and CR LF end a line) and applies it to
+// every window when it exists and can be read; otherwise nothing changes. True when a
+// file was applied.
+bool LoadLanguageFile(const QString& fileName);
+
+// For every window in creation order: the font of Form1, the window's caption, then each
+// component by its kind, in creation order.
+void ApplyLanguage(const LanguageTable& table);
+
+// The text of the first line that begins with form + "." + component + "|", with "/n"
+// made a line break (CR LF) and then "/t" a tab. Later lines of the same key are ignored.
+std::optional<QString> FindLanguageText(const LanguageTable& table, const QString& form,
+                                        const QString& component);
+// The same for form + "." + component + "hint" + "|".
+std::optional<QString> FindLanguageHint(const LanguageTable& table, const QString& form,
+                                        const QString& component);
+
+// The template with the first, or every, occurrence of the mark ("#1", "#2",
+// "#3") replaced by the value; case-sensitive, and unchanged when it does not occur.
+QString FillTemplate(const QString& templateText, const QString& mark,
+                     const QString& value, bool allOccurrences = false);
+QString FillTemplate(const QString& templateText, const QString& mark, int value,
+                     bool allOccurrences = false);
+
+}  // namespace SprogU

@@ -1,0 +1,94 @@
+// QtSoundPlayer: the production SoundPlayer. Decodes one WAV file into memory and plays
+// millisecond segments of it through a single QAudioSink in pull mode.
+#pragma once
+
+#include <QAudio>
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/Ports.h"
+
+class QAudioSink;
+class QBuffer;
+
+namespace ui {
+
+// A decoded sound file: mono 16-bit samples at `rate` samples per second.
+struct WavSound {
+  int rate = 0;
+  std::vector<std::int16_t> samples;
+};
+
+// Decodes a RIFF WAVE file held in memory. Only mono 16-bit PCM is accepted, at any rate;
+// any other format, a damaged header, no samples, or a data chunk shorter than its header
+// says gives nothing.
+std::optional<WavSound> parseWav(const QByteArray& bytes);
+
+// Samples [first, last) of the millisecond segment [fromMs, toMs), clamped to the sound;
+// sample = floor(ms * rate / 1000), the rule the synthesiser writes by. Empty when the
+// segment lies past the end.
+struct SampleRange {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  bool empty() const { return last <= first; }
+};
+SampleRange segmentRange(const WavSound& sound, int fromMs, int toMs);
+
+// Silence appended to every segment: the sink reports IdleState when it has taken the
+// last byte, so the tail is still in flight then; it is the padding that lets the segment
+// itself be heard to its end before the sink stops.
+inline constexpr int kSoundTailMs = 150;
+// Segments may start or end inside a longer sound of the file; these short ramps keep
+// such a cut from clicking.
+inline constexpr int kSoundEdgeFadeMs = 3;
+
+// The little-endian PCM handed to the sink for a segment: the samples with their edge
+// ramps, then kSoundTailMs of silence. Empty when the segment is empty.
+QByteArray segmentPcm(const WavSound& sound, int fromMs, int toMs);
+
+// Callbacks: finished() or failed() comes once for a play asked with notify, always from
+// the event loop and never from inside play(), so the caller may mark itself waiting after
+// play() returns. failed() replaces finished() whenever the segment cannot be heard: no
+// file open, an empty segment, no audio output (QMediaDevices lists none), a format the
+// device refuses, a broken stream, or no end reported within the segment's length plus
+// a few seconds. A play that is cut off by the next play(), stop() or close() gets
+// neither: the caller that cut it off knows. Nothing here ever throws, blocks or crashes
+// for want of sound; without a device the player is simply silent.
+class QtSoundPlayer : public QObject, public SoundPlayer {
+  Q_OBJECT
+
+ public:
+  explicit QtSoundPlayer(QObject* parent = nullptr);
+  ~QtSoundPlayer() override;
+
+  bool open(const QString& path) override;
+  void close() override;
+  bool isOpen() const override;
+  void play(int fromMs, int toMs, bool notify) override;
+  void stop() override;
+
+ private:
+  // Silences the sink without any callback for the play it cuts off.
+  void cutOff();
+  bool ensureSink();
+  void dropSink();
+  void onSinkStateChanged();
+  void endPlay(bool heard);
+  void reportFailureLater();
+
+  std::optional<WavSound> sound_;
+  QAudioSink* sink_ = nullptr;
+  std::unique_ptr<QBuffer> buffer_;
+  QTimer watchdog_;
+  // Tells the callbacks of one play from those of the plays before it.
+  std::uint64_t generation_ = 0;
+  bool playing_ = false;
+  bool notify_ = false;
+};
+
+}  // namespace ui

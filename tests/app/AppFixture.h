@@ -1,0 +1,73 @@
+// A fixture with the whole program's windows over fake ports, a settings file in a
+// temporary folder and the language files of the build.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/AppMain.h"
+#include "app/MainU.h"
+#include "app/TogDlgU.h"
+#include "settings/FormState.h"
+#include "settings/Win1252.h"
+#include "support/Fakes.h"
+#include "ui/Form.h"
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = fakes::installFakePorts();
+    ASSERT_TRUE(dir.isValid());
+    iniFile = dir.filePath(QStringLiteral("rolvex.ini"));
+    // The language files are copied beside the game's executable in the build folder.
+    fake.system->exe = QStringLiteral(ROLVEX_TEST_DATA_DIR "/rolvex");
+    setSettingsFile(iniFile);
+    app::createForms();
+  }
+  void TearDown() override {
+    ui::Application::instance().destroyForms();
+    Init::settings().release();
+  }
+
+  void setSettingsFile(const QString& path) {
+    fake.system->args = {fake.system->exe, QStringLiteral("inifilename=") + path};
+  }
+
+  // Closes the program and starts it again on the same settings file, as a player would.
+  void restart() {
+    main().FormClose();
+    ui::Application::instance().destroyForms();
+    Init::settings().release();
+    app::createForms();
+    main().FormShow();
+  }
+
+  MainU::TForm1& main() {
+    return static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  }
+  TogDlgU::TTogDlg& dlg() {
+    return static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
+  }
+  ui::Form& form(const char* name) { return *ui::Application::instance().find(QString::fromLatin1(name)); }
+
+  QByteArray iniBytes() const {
+    QFile f(iniFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QStringList iniLines() const {
+    QStringList lines = win1252::decode(iniBytes()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    return lines;
+  }
+  void writeIni(const QStringList& lines) {
+    QFile f(iniFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString& l : lines) f.write(win1252::encode(l) + "\r\n");
+  }
+
+  fakes::FakePorts fake{};
+  QTemporaryDir dir;
+  QString iniFile;
+};

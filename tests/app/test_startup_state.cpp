@@ -1,0 +1,210 @@
+// The stored state across runs of the whole program: the first start writes the file,
+// options come back after a restart, a file of another layout gets the defaults, a
+// "Default" file is never written, the language switch, and the failed save's message.
+#include <QDir>
+
+#include "AppFixture.h"
+#include "maingame/LevelsU.h"
+#include "texts/SprogU.h"
+
+namespace {
+
+using namespace ui;
+
+class StartupStateTest : public AppTest {};
+
+// Keys in the order of the file, as far as they are present.
+void expectInOrder(const QStringList& lines, const QStringList& keys) {
+  qsizetype at = -1;
+  for (const QString& key : keys) {
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      if (lines[i].startsWith(key + QChar(0xB6))) found = i;
+    EXPECT_GT(found, at) << qPrintable(key);
+    at = found;
+  }
+}
+
+TEST_F(StartupStateTest, FirstStartWritesTheFileWithEveryWindowInCreationOrder) {
+  main().FormShow();
+  ASSERT_FALSE(QFile::exists(iniFile));
+  main().FormClose();
+  const QStringList lines = iniLines();
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines.mid(0, 4), (QStringList{"[Rolvex]", "[USER]", "U:VER\u00B65", "[FORM]"}));
+  expectInOrder(lines, {"F:Form1", "C:Form1:AllowEditBtn", "C:Form1:CheckBox1", "C:Form1:CheckBox2",
+                        "C:Form1:CheckBox3", "C:Form1:GameNumberCB", "C:Form1:GameLevelCB", "C:Form1:DKRB",
+                        "C:Form1:UKRB", "C:Form1:CheckBox4", "C:Form1:auxED", "F:Res", "F:TogDlg",
+                        "C:TogDlg:DemoBtn1", "C:TogDlg:DemoBtn2", "C:TogDlg:DemoBtn3", "C:TogDlg:DemoBtn4",
+                        "F:BonusF", "F:TintoyF", "C:TintoyF:SaveDialog1", "C:TintoyF:OpenDialog1", "F:MiniF",
+                        "F:BlokF", "F:BaneF", "F:GodsF", "F:BagF", "F:SlideF"});
+  EXPECT_TRUE(lines.contains(QStringLiteral("C:Form1:AllowEditBtn\u00B6false\u00B61")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("C:TogDlg:DemoBtn3\u00B6false\u00B63")));
+  EXPECT_FALSE(Init::settings().isPrepared()) << "the store is released after the last save";
+}
+
+TEST_F(StartupStateTest, OptionsAndGameNumbersComeBackAfterARestart) {
+  int game = 1;  // a game of 15 levels, whose level box takes the stored level
+  while (LevelsU::isPairsGame(game)) ++game;
+  ASSERT_LT(game, LevelsU::gameCount);
+  main().FormShow();
+  main().get<CheckBox>("UKRB").setChecked(true);
+  main().DKRBClick();
+  main().get<CheckBox>("CheckBox3").setChecked(true);
+  main().get<CheckBox>("CheckBox1").setChecked(false);
+  main().currentGame = game;
+  main().currentLevel = 7;
+  main().totalScore = 31415;
+  main().setLeft(123);
+  main().setTop(45);
+  form("GodsF").setTag(88);
+  restart();
+  EXPECT_TRUE(main().get<CheckBox>("UKRB").checked());
+  EXPECT_FALSE(main().get<CheckBox>("DKRB").checked());
+  EXPECT_EQ(main().get<Label>("Label6").caption(), QStringLiteral("Current game:"));
+  EXPECT_TRUE(main().get<CheckBox>("CheckBox3").checked());
+  EXPECT_FALSE(main().get<CheckBox>("CheckBox1").checked());
+  EXPECT_EQ(main().currentGame, game);
+  EXPECT_EQ(main().currentLevel, 7);
+  EXPECT_EQ(main().totalScore, 31415);
+  EXPECT_EQ(main().get<ComboBox>("GameNumberCB").itemIndex(), game);
+  EXPECT_EQ(main().get<ComboBox>("GameLevelCB").itemIndex(), 7);
+  EXPECT_EQ(main().left(), 123);
+  EXPECT_EQ(main().top(), 45);
+  EXPECT_EQ(form("GodsF").tag(), 88);
+}
+
+TEST_F(StartupStateTest, FileOfAnotherLayoutKeepsPositionsAndLanguageButGetsTheDefaults) {
+  main().FormShow();
+  main().get<CheckBox>("UKRB").setChecked(true);
+  main().get<CheckBox>("CheckBox3").setChecked(true);
+  main().get<CheckBox>("CheckBox2").setChecked(false);
+  main().get<SpeedButton>("AllowEditBtn").setTag(95);
+  main().currentGame = 4;
+  main().totalScore = 500;
+  main().setLeft(77);
+  form("BlokF").setTag(55);
+  form("GodsF").setTag(66);
+  form("TintoyF").setTag(7);
+  main().FormClose();
+  QStringList lines = iniLines();
+  const qsizetype ver = lines.indexOf(QStringLiteral("U:VER\u00B65"));
+  ASSERT_EQ(ver, 2);
+  lines[ver] = QStringLiteral("U:VER\u00B64");
+  writeIni(lines);
+
+  ui::Application::instance().destroyForms();
+  app::createForms();
+  main().FormShow();
+  EXPECT_TRUE(main().get<CheckBox>("CheckBox1").checked());
+  EXPECT_TRUE(main().get<CheckBox>("CheckBox2").checked());
+  EXPECT_FALSE(main().get<CheckBox>("CheckBox3").checked());
+  EXPECT_FALSE(main().get<CheckBox>("CheckBox4").checked());
+  EXPECT_EQ(main().get<SpeedButton>("AllowEditBtn").tag(), 1);
+  EXPECT_FALSE(main().get<SpeedButton>("AllowEditBtn").enabled());
+  EXPECT_EQ(main().currentGame, 0);
+  EXPECT_EQ(main().totalScore, 0);
+  EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
+  EXPECT_EQ(form("GodsF").tag(), 0);
+  // What the defaults do not set comes from the file.
+  EXPECT_TRUE(main().get<CheckBox>("UKRB").checked());
+  EXPECT_EQ(main().get<Label>("Label6").caption(), QStringLiteral("Current game:"));
+  EXPECT_EQ(main().left(), 77);
+  EXPECT_EQ(form("TintoyF").tag(), 7);
+  main().FormClose();
+  EXPECT_EQ(iniLines().value(2), QStringLiteral("U:VER\u00B65"));
+}
+
+TEST_F(StartupStateTest, DefaultFileIsNeverOverwritten) {
+  main().FormShow();
+  main().FormClose();
+  QStringList lines = iniLines();
+  lines.insert(2, QStringLiteral("U:Default\u00B6true"));
+  writeIni(lines);
+  const QByteArray prepared = iniBytes();
+  ui::Application::instance().destroyForms();
+  app::createForms();
+  main().FormShow();
+  main().get<CheckBox>("CheckBox3").setChecked(true);
+  main().currentGame = 5;
+  main().FormClose();
+  EXPECT_EQ(iniBytes(), prepared);
+  EXPECT_TRUE(fake.dialogs->messages.isEmpty());
+}
+
+TEST_F(StartupStateTest, CountersResetToZeroComeBackAsTheirDefaults) {
+  main().FormShow();
+  main().get<SpeedButton>("AllowEditBtn").setTag(0);
+  form("BlokF").setTag(0);
+  main().FormClose();
+  EXPECT_FALSE(iniBytes().contains("AllowEditBtn")) << "a speed button with Tag 0 has no line";
+  ui::Application::instance().destroyForms();
+  app::createForms();
+  main().FormShow();
+  EXPECT_EQ(main().get<SpeedButton>("AllowEditBtn").tag(), 1);
+  EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
+}
+
+TEST_F(StartupStateTest, LanguageSwitchChangesTextsPicturesAndBack) {
+  main().FormShow();
+  auto& dk = main().get<CheckBox>("DKRB");
+  auto& uk = main().get<CheckBox>("UKRB");
+  auto snapshot = [this] {
+    return QStringList{main().get<Label>("Label6").caption(), dlg().get<SpeedButton>("GoBtn").caption(),
+                       form("Res").get<Label>("inierror").caption(),
+                       main().get<ComboBox>("GameLevelCB").items().value(0)};
+  };
+  const QStringList danish = snapshot();
+  const QImage danishGlyph = main().get<SpeedButton>("StartupBtn").glyph().image();
+  EXPECT_EQ(danish[0], QStringLiteral("Nuværende spil:"));
+  EXPECT_TRUE(main().get<Image>("HlpImg1").visible());
+
+  uk.setChecked(true);
+  main().DKRBClick();
+  const QStringList english = snapshot();
+  for (int i = 0; i < danish.size(); ++i) EXPECT_NE(english[i], danish[i]) << i;
+  EXPECT_NE(main().get<SpeedButton>("StartupBtn").glyph().image(), danishGlyph);
+  EXPECT_TRUE(main().get<Image>("HlpImg2").visible());
+  EXPECT_FALSE(main().get<Image>("HlpImg1").visible());
+
+  dk.setChecked(true);
+  main().DKRBClick();
+  EXPECT_EQ(snapshot(), danish);
+  EXPECT_EQ(main().get<SpeedButton>("StartupBtn").glyph().image(), danishGlyph);
+}
+
+// With only the English file to hand, going back to Danish keeps the English texts
+// while the lettered pictures and the help picture turn Danish.
+TEST_F(StartupStateTest, MissingLanguageFileKeepsTheTextsButSwapsThePictures) {
+  QTemporaryDir onlyEnglish;
+  ASSERT_TRUE(onlyEnglish.isValid());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ROLVEX_TEST_DATA_DIR "/RolvexLan.UK"), onlyEnglish.filePath("RolvexLan.UK")));
+  fake.system->exe = onlyEnglish.filePath(QStringLiteral("rolvex"));
+  setSettingsFile(iniFile);
+  const QString oldCwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(onlyEnglish.path()));
+  main().get<CheckBox>("UKRB").setChecked(true);
+  main().FormShow();
+  const QString english = main().get<Label>("Label6").caption();
+  const QImage englishGlyph = main().get<SpeedButton>("StartupBtn").glyph().image();
+  main().get<CheckBox>("DKRB").setChecked(true);
+  main().DKRBClick();
+  EXPECT_EQ(main().get<Label>("Label6").caption(), english);
+  EXPECT_NE(main().get<SpeedButton>("StartupBtn").glyph().image(), englishGlyph);
+  EXPECT_TRUE(main().get<Image>("HlpImg1").visible());
+  QDir::setCurrent(oldCwd);
+}
+
+TEST_F(StartupStateTest, FailedSaveOnCloseShowsTheSettingsErrorWithTheFileName) {
+  const QString blocked = dir.filePath(QStringLiteral("taken.ini"));
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  setSettingsFile(blocked);
+  main().FormShow();
+  const QString wording = form("Res").get<Label>("inierror").caption();
+  ASSERT_TRUE(wording.contains(QStringLiteral("#1"))) << "the Danish file's template";
+  main().FormClose();
+  ASSERT_EQ(fake.dialogs->messages.size(), 1);
+  EXPECT_EQ(fake.dialogs->messages[0], SprogU::FillTemplate(wording, QStringLiteral("#1"), blocked, true));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Real-sound test of QtSoundPlayer: a private PulseAudio with a null sink, its monitor
+# recorded with parec while sound_probe plays segments of tog.wav; sox measures what came out.
+# Usage: real_sound_test.sh <sound_probe> <tog.wav>
+# Exits 77 (skipped) when PulseAudio, parec or sox is missing or the server will not start.
+set -u
+
+probe=$1
+wav=$2
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+failures=0
+
+for tool in pulseaudio pactl parec sox; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+[ -r "$wav" ] || { echo "FAIL: no $wav"; exit 1; }
+
+work=$(mktemp -d /tmp/rolvex-sound.XXXXXX)
+pa_pid=
+rec_pid=
+keeper_pid=
+cleanup() {
+  [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
+  [ -n "$keeper_pid" ] && kill "$keeper_pid" 2>/dev/null && wait "$keeper_pid" 2>/dev/null
+  [ -n "$pa_pid" ] && kill "$pa_pid" 2>/dev/null && wait "$pa_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Everything private: the server's runtime and state folders, its socket, even HOME (where
+# PulseAudio keeps its cookie), so neither a desktop's sound server nor another test run
+# is touched.
+mkdir -m 700 "$work/run" "$work/state" "$work/home"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run PULSE_RUNTIME_PATH=$work/run/pulse
+export PULSE_STATE_PATH=$work/state PULSE_SERVER=unix:$work/native
+unset DISPLAY
+# -n: no default script, only the two modules named here; a null sink plays in real time
+# and its monitor hands back exactly what was played.
+pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
+  --disable-shm=yes --log-target=file:"$work/pulse.log" \
+  -L "module-null-sink sink_name=rolvex_null rate=44100" \
+  -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" &
+pa_pid=$!
+for _ in $(seq 50); do
+  pactl info >/dev/null 2>&1 && break
+  kill -0 "$pa_pid" 2>/dev/null || break
+  sleep 0.1
+done
+pactl info >/dev/null 2>&1 || skip "PulseAudio did not start: $(tail -n 3 "$work/pulse.log" 2>/dev/null)"
+
+# A null sink with no client asking for low latency renders two seconds ahead at a time,
+# which would swallow short sounds in bursts and delay their end. A listener asking for
+# 20 ms, kept for the whole test, makes it play in real time; its first long block must
+# run out before the measuring starts.
+parec -d rolvex_null.monitor --raw --latency-msec=20 >/dev/null &
+keeper_pid=$!
+sleep 2.5
+
+# record NAME COMMAND...: records the monitor while COMMAND runs, into NAME.wav.
+record() {
+  local name=$1
+  shift
+  parec -d rolvex_null.monitor --raw --format=s16le --rate=44100 --channels=1 \
+    --latency-msec=20 >"$work/$name.raw" &
+  rec_pid=$!
+  sleep 0.4
+  "$@" >"$work/$name.out"
+  local rc=$?
+  sleep 0.5
+  kill -INT "$rec_pid"
+  wait "$rec_pid" 2>/dev/null
+  rec_pid=
+  sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$name.raw" "$work/$name.wav"
+  return $rc
+}
+
+# Milliseconds from the first to the last sample above -45 dBFS, and the peak (0..1).
+heard_ms() {
+  sox "$1" "$1.trim.wav" silence 1 0.001 -45d reverse silence 1 0.001 -45d reverse
+  sox "$1.trim.wav" -n stat 2>&1 | awk '/^Length/ { printf "%d\n", $3 * 1000 + 0.5 }'
+}
+# Milliseconds of silence before the first sample above -45 dBFS.
+lead_ms() {
+  sox "$1" "$1.lead.wav" silence 1 0.001 -45d
+  awk -v a="$(soxi -D "$1")" -v b="$(soxi -D "$1.lead.wav")" 'BEGIN { printf "%d\n", (a - b) * 1000 + 0.5 }'
+}
+peak() { sox "$1" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }'; }
+
+# What the file holds in a segment, measured the same way.
+reference() {
+  local from=$1 to=$2
+  sox "$wav" "$work/ref-$from.wav" trim "$(awk -v v="$from" 'BEGIN { print v / 1000 }')" \
+    ="$(awk -v v="$to" 'BEGIN { print v / 1000 }')"
+  echo "$work/ref-$from.wav"
+}
+
+within() {  # within VALUE EXPECTED TOLERANCE
+  awk -v v="$1" -v e="$2" -v t="$3" 'BEGIN { exit !(v >= e - t && v <= e + t) }'
+}
+
+check_segment() {  # check_segment NAME FROM TO TOLERANCE_MS
+  local name=$1 from=$2 to=$3 tolerance=$4
+  if ! record "$name" "$probe" "$wav" "$from" "$to" 1; then
+    fail "$name: the probe did not finish: $(cat "$work/$name.out")"
+    return
+  fi
+  local ref got want ref_peak got_peak report
+  ref=$(reference "$from" "$to")
+  want=$(heard_ms "$ref")
+  got=$(heard_ms "$work/$name.wav")
+  ref_peak=$(peak "$ref")
+  got_peak=$(peak "$work/$name.wav")
+  report=$(awk '/^finished/ { print $2 }' "$work/$name.out")
+  echo "$name: heard $got ms (file: $want ms), peak $got_peak (file: $ref_peak), finished after $report ms"
+  within "$got" "$want" "$tolerance" || fail "$name: heard $got ms, expected $want +- $tolerance"
+  # The samples pass unchanged: the same peak, give or take the edge ramps and mixing.
+  awk -v g="$got_peak" -v r="$ref_peak" 'BEGIN { exit !(g > r * 0.85 && g < r * 1.15) }' ||
+    fail "$name: peak $got_peak, expected about $ref_peak"
+  # The end is reported once the segment has been heard, and soon after.
+  local length=$((to - from))
+  awk -v r="$report" -v l="$length" 'BEGIN { exit !(r >= l && r <= l + 700) }' ||
+    fail "$name: finished after $report ms for a $length ms segment"
+}
+
+# The player opened but never asked to play: nothing heard.
+record quiet "$probe" "$wav" 0 0 none
+quiet=$(heard_ms "$work/quiet.wav")
+echo "quiet: heard $quiet ms"
+[ "$quiet" -eq 0 ] || fail "quiet: $quiet ms of sound recorded with nothing played"
+
+# A short sound (two icons exchanged) and the long warning bell.
+check_segment short 13618 13866 30
+check_segment bell 5654 10500 60
+
+# The bell cut off after half a second by the short sound: about 0.5 s plus the short
+# sound is heard, not the bell's 4.8 s.
+if record cut "$probe" "$wav" 5654 10500 0 500 13618 13866; then
+  short_ref=$(reference 13618 13866)
+  want=$((500 - $(lead_ms "$(reference 5654 6154)") + $(lead_ms "$short_ref") + $(heard_ms "$short_ref")))
+  got=$(heard_ms "$work/cut.wav")
+  echo "cut: heard $got ms (expected about $want)"
+  within "$got" "$want" 120 || fail "cut: heard $got ms, expected about $want"
+else
+  fail "cut: the probe did not finish: $(cat "$work/cut.out")"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"
