@@ -103,6 +103,8 @@ int run(int argc, char** argv) {
   const int status = QApplication::exec();
   delete firstPaint;
   ui::Application::instance().destroyForms();
+  // The sound player must close its audio connection while the application still exists.
+  ui::ports().sound.reset();
   return status;
 }
 

@@ -2,11 +2,15 @@
 #include "app/MainU.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QToolTip>
 #include <QWidget>
 
+#include "app/HelpPages.h"
 #include "app/TogDlgU.h"
 #include "maingame/BoardArt.h"
 #include "maingame/LevelsU.h"
+#include "maingame/MainScene.h"
 #include "settings/FormState.h"
 #include "settings/Init.h"
 #include "texts/SprogU.h"
@@ -35,6 +39,17 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeySpace = 32;
 constexpr int kKeyP = 80;
 constexpr int kKeyF1 = 112;
+
+QImage startArt(const char* id, QSize size) {
+  return ArtCache::instance().render(QString::fromLatin1(id), size);
+}
+
+// AllowEditBtn shows a closed padlock while the choice boxes are locked, an open one
+// once it has unlocked them.
+void showChoiceLock(Form& form, bool locked) {
+  auto& button = form.get<SpeedButton>("AllowEditBtn");
+  button.glyph().assign(startArt(locked ? "startui_locked" : "startui_unlocked", QSize(button.width(), button.height())));
+}
 
 Form& formNamed(const char* name) {
   Form* f = Application::instance().find(QString::fromLatin1(name));
@@ -73,6 +88,7 @@ TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
   buildGamePage();
   buildStartPage();
   buildOtherPages();
+  buildStartArt();
   wireHandlers();
   setClientSize(kClientWidth, kClientHeight);
   FormCreate();
@@ -277,6 +293,19 @@ void TForm1::wireHandlers() {
   get<CheckBox>("DKRB").onClick = [this] { DKRBClick(); };
   get<CheckBox>("UKRB").onClick = [this] { DKRBClick(); };
   get<MenuItem>("VisHS1").onClick = [this] { VisHS1Click(); };
+  get<CheckBox>("CheckBox1").onClick = [this] { CheckBox1Click(); };
+  get<CheckBox>("CheckBox2").onClick = [this] { CheckBox1Click(); };
+  get<SpeedButton>("HSBtn").onClick = [this] { HSBtnClick(); };
+  get<MenuItem>("Spil1").onClick = [this] { Spil1Click(); };
+  get<MenuItem>("Gods1").onClick = [this] { Gods1Click(); };
+  get<MenuItem>("Blok1").onClick = [this] { Blok1Click(); };
+  get<MenuItem>("Bane1").onClick = [this] { Bane1Click(); };
+  get<MenuItem>("Bagage1").onClick = [this] { Bagage1Click(); };
+  auto& intro = get<Image>("Introimg1");
+  intro.onMouseMove = [this](Shift, int x, int y) { Introimg1MouseMove(x, y); };
+  // Moves without a pressed button must arrive too: the captions follow the pointer.
+  intro.widget()->setMouseTracking(true);
+  get<TabSheet>("TabSheet3").onShow = [this] { TabSheet3Show(); };
 }
 
 TabSheet& TForm1::page(int n) const { return get<TabSheet>(QStringLiteral("TabSheet%1").arg(n)); }
@@ -366,7 +395,7 @@ void TForm1::LoadDeferredArt() {
                 magicCursorHotSpot().y());
 }
 
-void TForm1::FormActivate() {}
+void TForm1::FormActivate() { CheckBox1Click(); }
 
 bool TForm1::FormCloseQuery() { return true; }
 
@@ -454,6 +483,7 @@ void TForm1::TabSheet2Show() {
   games.setEnabled(false);
   levels.setItemIndex(currentLevel);
   levels.setEnabled(false);
+  showChoiceLock(*this, true);
   GameNumberCBChange();
   auto& dk = get<CheckBox>("DKRB");
   (dk.checked() ? dk : get<CheckBox>("UKRB")).setFocus();
@@ -485,6 +515,7 @@ void TForm1::GameLevelCBChange() {
 void TForm1::AllowEditBtnClick() {
   get<ComboBox>("GameNumberCB").setEnabled(true);
   get<ComboBox>("GameLevelCB").setEnabled(true);
+  showChoiceLock(*this, false);
 }
 
 // The language switch: the lettered buttons take the half of their strip on BonusF that
@@ -560,6 +591,145 @@ void TForm1::DKRBClick() {
 
 void TForm1::VisHS1Click() {
   static_cast<TogDlgU::TTogDlg&>(formNamed("TogDlg")).ShowDialogPanel(TogDlgU::kHighscore);
+}
+
+// ---- options, highscore menu, pictures and help ------------------------------------
+
+void TForm1::CheckBox1Click() {
+  auto& service = maingame::soundService();
+  service.playerFree = true;
+  if (get<CheckBox>("CheckBox1").checked())
+    maingame::LoadSounds();
+  else
+    service.soundsLoaded = false;
+}
+
+namespace {
+
+// The two toys of the start picture (start.svg), each with its caption: what it is, its
+// series and wheel arrangement, its year and maker. Fixed texts, in both languages.
+struct Toy {
+  QRect area;  // exclusive on every edge
+  const char* danish;
+  const char* english;
+};
+
+const Toy kToys[] = {
+    {QRect(QPoint(60, 350), QPoint(310, 520)),
+     "Urværkslokomotiv i blik, grøn kedel og rødt førerhus\r\n"
+     "Serie R 12, akselfølge 0-4-0 (B)\r\n"
+     "1934, Brødrene Holms Blikvarefabrik, Odense",
+     "Clockwork tinplate locomotive, green boiler, red cab\r\n"
+     "Series R 12, wheel arrangement 0-4-0\r\n"
+     "1934, Holm Brothers Tinworks, Odense"},
+    {QRect(QPoint(405, 350), QPoint(640, 520)),
+     "Personvogn 1. klasse, rødbrun med cremefarvet vinduesbånd\r\n"
+     "Serie A 1, to toakslede bogier\r\n"
+     "1936, Brødrene Holms Blikvarefabrik, Odense",
+     "First-class bogie coach, maroon with a cream window band\r\n"
+     "Series A 1, two four-wheel bogies\r\n"
+     "1936, Holm Brothers Tinworks, Odense"},
+};
+
+bool inside(const QRect& r, int x, int y) {
+  return r.left() < x && x < r.right() && r.top() < y && y < r.bottom();
+}
+
+}  // namespace
+
+void TForm1::Introimg1MouseMove(int x, int y) {
+  auto& picture = get<Image>("Introimg1");
+  const Toy* over = nullptr;
+  for (const Toy& toy : kToys)
+    if (inside(toy.area, x, y)) {
+      over = &toy;
+      break;
+    }
+  if (over)
+    picture.setHint(QString::fromUtf8(get<CheckBox>("DKRB").checked() ? over->danish : over->english));
+  picture.setShowHint(over != nullptr);
+  // A tip already on the screen follows the pointer from toy to toy, and goes when it leaves.
+  if (QToolTip::isVisible()) {
+    if (over)
+      QToolTip::showText(QCursor::pos(), picture.widget()->toolTip(), picture.widget());
+    else
+      QToolTip::hideText();
+  }
+}
+
+void TForm1::HSBtnClick() {
+  const auto& panel = get<Panel>("OptionPanel");
+  const auto& button = get<SpeedButton>("HSBtn");
+  // The menu opens just right of the button; the panel's position is one within the page.
+  const QPoint at(panel.left() + button.left() + 26, panel.top() + button.top() + 4);
+  get<PopupMenu>("PopupMenu1").popup(page(2).widget()->mapToGlobal(at));
+}
+
+void TForm1::Spil1Click() {
+  // Unlike the built-in defaults, this reset turns the prize option on.
+  get<CheckBox>("CheckBox4").setChecked(true);
+  get<CheckBox>("CheckBox3").setChecked(false);
+  get<CheckBox>("CheckBox2").setChecked(true);
+  get<CheckBox>("CheckBox1").setChecked(true);
+  CheckBox1Click();
+
+  // The count of completed levels starts again; the choice stays locked until a later
+  // start finds it above 90.
+  auto& allowEdit = get<SpeedButton>("AllowEditBtn");
+  allowEdit.setTag(0);
+  allowEdit.setEnabled(false);
+  showChoiceLock(*this, true);
+
+  setTag(0);
+  formNamed("Res").setTag(0);
+  formNamed("TogDlg").setTag(0);
+  if (auto* speed = dynamic_cast<TrackBar*>(find(QStringLiteral("TrackBar1")))) {
+    speed->setMin(0);
+    speed->setMax(24);
+    speed->setPosition(18);
+  }
+  currentGame = tag();
+  totalScore = formNamed("TogDlg").tag();
+  currentLevel = formNamed("Res").tag();
+
+  get<ComboBox>("GameNumberCB").setItemIndex(0);
+  GameNumberCBChange();
+  get<ComboBox>("GameLevelCB").setItemIndex(currentLevel);
+}
+
+void TForm1::Gods1Click() { formNamed("GodsF").setTag(0); }
+
+void TForm1::Blok1Click() { formNamed("BlokF").setTag(kPackedNone); }
+
+void TForm1::Bane1Click() { formNamed("BaneF").setTag(0); }
+
+void TForm1::Bagage1Click() { formNamed("BagF").setTag(kPackedNone); }
+
+// The small pictures of the start page's controls and the return buttons. They are tiny
+// and drawn from one small art file, so the first page pays next to nothing for them.
+void TForm1::buildStartArt() {
+  get<Image>("bonuslabel").setPicture(startArt("startui_slide", QSize(80, 80)));
+  get<Image>("sprogimg").setPicture(startArt("startui_flags", QSize(66, 32)));
+  auto& hs = get<SpeedButton>("HSBtn");
+  hs.glyph().assign(startArt("startui_trophy", QSize(hs.width(), hs.height())));
+  showChoiceLock(*this, true);
+  // One language-neutral picture, since the language switch copies no lettering into them.
+  const QImage back = startArt("startui_back", QSize(100, 27));
+  for (const char* name : {"ReturBtn", "ReturBtn2", "ReturBtn3", "ReturBtn4", "ReturBtn5", "ReturBtn6"})
+    if (auto* button = dynamic_cast<SpeedButton*>(find(QString::fromLatin1(name)))) button->glyph().assign(back);
+}
+
+void TForm1::TabSheet3Show() {
+  struct Help {
+    const char* image;
+    HelpPages::Language language;
+  };
+  static constexpr Help kHelp[] = {{"HlpImg1", HelpPages::Language::Danish},
+                                   {"HlpImg2", HelpPages::Language::English}};
+  for (const Help& help : kHelp) {
+    auto& image = get<Image>(QString::fromLatin1(help.image));
+    if (image.visible() && image.canvas().isEmpty()) image.setPicture(HelpPages::Render(help.language));
+  }
 }
 
 }  // namespace MainU

@@ -60,6 +60,18 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void AllowEditBtnClick();
   void DKRBClick();
   void VisHS1Click();
+  // The sound options (CheckBox1, and CheckBox2 whose bell PlaySound reads as it plays).
+  void CheckBox1Click();
+  // The start picture's hints: the three-line captions of the two toys pictured on it.
+  void Introimg1MouseMove(int x, int y);
+  void HSBtnClick();
+  void Spil1Click();
+  void Gods1Click();
+  void Blok1Click();
+  void Bane1Click();
+  void Bagage1Click();
+  // The help page draws its picture in the chosen language when it is first shown.
+  void TabSheet3Show();
 
   ui::TabSheet& page(int n) const;  // TabSheet1 to TabSheet8
   void showPage(int n) { page(n).show(); }
@@ -69,6 +81,7 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void buildStartPage();
   void buildGamePage();
   void buildOtherPages();
+  void buildStartArt();
   void wireHandlers();
 };
 

@@ -123,16 +123,6 @@ void TTogDlg::buildPanels() {
   });
 
   for (const PanelInfo& p : kPanels) get<Panel>(QString::fromLatin1(p.panel)).setBevel(false);
-  const std::pair<const char*, const char*> pictures[] = {
-      {"Image1", "dialog_pause"},     {"Image2", "dialog_abort"},   {"Image3", "dialog_message"},
-      {"Image4", "dialog_highscore"}, {"Image5", "dialog_toymenu"}, {"Image6", "dialog_question"},
-  };
-  for (const auto& [image, art] : pictures) {
-    auto& img = get<Image>(QString::fromLatin1(image));
-    const QImage picture = ArtCache::instance().render(QString::fromLatin1(art), img.bounds().size());
-    img.autoSize = true;
-    if (!picture.isNull()) img.setPicture(picture);
-  }
   get<Label>("Label5").setWidth(kSmallColumnWidth);
   for (const char* b : {"cleanupBtn", "DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4", "cancelBtn"})
     get<SpeedButton>(QString::fromLatin1(b)).setFlat(false);
@@ -149,10 +139,20 @@ void TTogDlg::buildPanels() {
   }
 }
 
+// A panel's picture is drawn the first time the panel is shown: start-up needs none.
+void TTogDlg::EnsurePicture(const char* imageName, const char* art) {
+  auto& img = get<Image>(QString::fromLatin1(imageName));
+  if (!img.canvas().isEmpty()) return;
+  const QImage picture = ArtCache::instance().render(QString::fromLatin1(art), img.bounds().size());
+  if (!picture.isNull()) img.setPicture(picture);
+}
+
 void TTogDlg::ArrangePanel(int kind) {
   if (kind < 0 || kind > 5) return;
   for (int k = 0; k < 6; ++k) get<Panel>(QString::fromLatin1(kPanels[k].panel)).setVisible(k == kind);
   const PanelInfo& info = kPanels[kind];
+  if (info.image) EnsurePicture(info.image, info.art);
+  if (kind == 5) EnsurePicture("Image6", "dialog_question");
   auto& panel = get<Panel>(QString::fromLatin1(info.panel));
   int w = kQuestionWidth, h = kQuestionHeight;
   if (info.image) {

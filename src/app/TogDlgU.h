@@ -31,6 +31,7 @@ class TTogDlg : public ui::Form {
   int DemoChoice = 0;
 
  private:
+  void EnsurePicture(const char* imageName, const char* art);
   void buildPanels();
   void buildHighscoreTable();
 };

@@ -6,6 +6,7 @@
 #include "maingame/LevelsU.h"
 #include "maingame/MainGame.h"
 #include "maingame/SoundTable.h"
+#include "texts/SprogU.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -147,5 +148,21 @@ void PlaySound(int n) {
 }
 
 void MediaPlayer1Notify() { soundService().playerFree = true; }
+
+void LoadSounds() {
+  static QString openedPath;
+  SoundService& service = soundService();
+  service.soundsLoaded = false;
+  if (!ports().sound) return;
+  const QString path = SprogU::FindLanguageFile(QStringLiteral("tog.wav"));
+  if (path.isEmpty()) return;
+  SoundPlayer& player = ui::sound();
+  if (player.isOpen() && path == openedPath) {
+    service.soundsLoaded = true;
+    return;
+  }
+  service.soundsLoaded = player.open(path);
+  openedPath = service.soundsLoaded ? path : QString();
+}
 
 }  // namespace maingame

@@ -16,5 +16,9 @@ SoundService& soundService();
 void PlaySound(int n);
 // The end of a long sound.
 void MediaPlayer1Notify();
+// Opens tog.wav (beside the executable, else in the data folders); sounds play only while
+// it is open. The file already open is kept, so activating the window again does not cut
+// off a sound that is still playing.
+void LoadSounds();
 
 }  // namespace maingame

@@ -128,11 +128,26 @@ void Control::attach(QWidget* w) {
   font_ = form().font();
 }
 
-int Control::left() const { return widget_->x(); }
-int Control::top() const { return widget_->y(); }
-int Control::width() const { return widget_->width(); }
-int Control::height() const { return widget_->height(); }
-QRect Control::bounds() const { return widget_->geometry(); }
+int Control::left() const {
+  syncGeometry();
+  return widget_->x();
+}
+int Control::top() const {
+  syncGeometry();
+  return widget_->y();
+}
+int Control::width() const {
+  syncGeometry();
+  return widget_->width();
+}
+int Control::height() const {
+  syncGeometry();
+  return widget_->height();
+}
+QRect Control::bounds() const {
+  syncGeometry();
+  return widget_->geometry();
+}
 void Control::setLeft(int x) { widget_->move(x, widget_->y()); }
 void Control::setTop(int y) { widget_->move(widget_->x(), y); }
 void Control::setWidth(int w) { widget_->resize(w, widget_->height()); }
@@ -166,8 +181,26 @@ void Control::hintChanged() {
 
 // ---- Label -----------------------------------------------------------------------
 
+namespace {
+// Measuring text is the costly part of creating a label: an auto-sized label measures
+// itself only when it is about to be shown or when its size is asked for.
+class LabelWidget : public QLabel {
+ public:
+  explicit LabelWidget(Label& owner) : owner_(owner) {}
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    owner_.syncGeometry();
+    QLabel::showEvent(e);
+  }
+
+ private:
+  Label& owner_;
+};
+}  // namespace
+
 Label::Label(Form& form, const QString& name) : Control(form, name, Kind::Label) {
-  label_ = new QLabel;
+  label_ = new LabelWidget(*this);
   label_->setTextFormat(Qt::PlainText);
   attach(label_);
   Control::setCaption(name);
@@ -215,7 +248,11 @@ void Label::setAutoSize(bool on) {
   fit();
 }
 
-void Label::fit() {
+void Label::fit() { fitPending_ = true; }
+
+void Label::syncGeometry() const {
+  if (!fitPending_) return;
+  fitPending_ = false;
   if (!autoSize_ || label_->wordWrap()) return;
   // A right-aligned label keeps its right edge where it was.
   QSize s = label_->sizeHint();

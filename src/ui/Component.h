@@ -123,6 +123,9 @@ class Control : public Component {
 
   std::function<void()> onClick;
 
+  // Brings a lazily computed size up to date (auto-sized labels); the getters call it.
+  virtual void syncGeometry() const {}
+
  protected:
   void attach(QWidget* w);
   void hintChanged() override;
@@ -147,9 +150,11 @@ class Label : public Control {
   void setAlignment(Align a);
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on);
+  void syncGeometry() const override;
 
  private:
   void fit();
+  mutable bool fitPending_ = false;
   QLabel* label_;
   QString text_;
   bool transparent_ = true;

@@ -96,6 +96,9 @@ Component& Form::add(std::unique_ptr<Component> c, Component* parent) {
   if (QWidget* w = c->widget(); w && c->kind() != Kind::TabSheet) {
     QWidget* host = parent && parent->container() ? parent->container() : widget_;
     w->setParent(host);
+    // Every control gets its size from its table or its owner: without this, show()
+    // would measure each widget for a size of its own (adjustSize), which is slow.
+    w->setAttribute(Qt::WA_Resized);
     w->show();
   }
   components_.push_back(std::move(c));

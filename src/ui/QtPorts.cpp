@@ -13,10 +13,7 @@
 #include <map>
 
 #include "ui/Form.h"
-#if __has_include("ui/QtSoundPlayer.h")
 #include "ui/QtSoundPlayer.h"
-#define ROLVEX_HAVE_QT_SOUND 1
-#endif
 #include "ui/Random.h"
 #include "ui/System.h"
 
@@ -177,9 +174,7 @@ class QtSystem : public System {
 void installQtPorts() {
   Ports& p = ports();
   p.clock = std::make_unique<QtClock>();
-#ifdef ROLVEX_HAVE_QT_SOUND
   p.sound = std::make_unique<QtSoundPlayer>();
-#endif
   p.dialogs = std::make_unique<QtDialogs>();
   p.fileDialogs = std::make_unique<QtFileDialogs>();
   p.cursors = std::make_unique<QtCursors>();

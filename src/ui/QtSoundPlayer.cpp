@@ -5,6 +5,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMediaDevices>
 #include <QThread>
@@ -113,24 +114,29 @@ QByteArray segmentPcm(const WavSound& sound, int fromMs, int toMs) {
 QtSoundPlayer::QtSoundPlayer(QObject* parent) : QObject(parent) {
   watchdog_.setSingleShot(true);
   connect(&watchdog_, &QTimer::timeout, this, [this] {
-    if (!playing_) return;
-    cutOff();
-    dropSink();  // a sink that stopped talking is not trusted with the next sound
-    if (notify_ && failed) failed();
+    // A sink that stopped talking is not trusted with the next sound.
+    if (playing_) endPlay(false, true);
   });
 }
 
 QtSoundPlayer::~QtSoundPlayer() {
-  cutOff();
-  if (sink_) {
+  if (!sink_) return;
+  if (!QCoreApplication::instance()) {
+    // Destroyed among the static objects at exit: Qt's audio layer may be gone already, and
+    // touching the sink would call into it. The process is ending; leave the sink be.
     sink_->disconnect(this);
-    delete sink_;
+    sink_->setParent(nullptr);
     sink_ = nullptr;
-    // Qt 6.4 finishes closing the stream on its PulseAudio thread; a process that exits in
-    // that moment now and then aborts in Qt's own static teardown. A short wait lets the
-    // thread go quiet first (the player is destroyed once, on the way out).
-    QThread::msleep(kStreamSettleMs);
+    return;
   }
+  cutOff();
+  sink_->disconnect(this);
+  delete sink_;
+  sink_ = nullptr;
+  // Qt 6.4 finishes closing the stream on its PulseAudio thread; a process that exits in
+  // that moment now and then aborts in Qt's own static teardown. A short wait lets the
+  // thread go quiet first (the player is destroyed once, on the way out).
+  QThread::msleep(kStreamSettleMs);
 }
 
 bool QtSoundPlayer::open(const QString& path) {
@@ -169,10 +175,15 @@ void QtSoundPlayer::play(int fromMs, int toMs, bool notify) {
   playing_ = true;
   const qint64 expectedMs = pcm.size() / 2 * 1000 / sound_->rate;
   watchdog_.start(static_cast<int>(expectedMs) + kWatchdogSlackMs);
+  // Qt 6.4 remembers the buffer the server granted to the last stream and asks for that
+  // again; with latency adjustment the server grants less each time, and after a handful of
+  // sounds the buffer is so small that playback underruns and falls silent. Asking for the
+  // default before every start gives each stream the same, server-chosen buffer.
+  sink_->setBufferSize(0);
   sink_->start(buffer_.get());
-  if (sink_->error() == QAudio::OpenError) {
+  if (sink_->state() == QAudio::StoppedState) {
     // The stream could not be opened at all (the server went away since the device list
-    // was read); a state change may never come.
+    // was read); no state change is coming.
     cutOff();
     dropSink();
     reportFailureLater();
@@ -220,15 +231,11 @@ void QtSoundPlayer::onSinkStateChanged() {
   switch (sink_->state()) {
     case QAudio::IdleState:
       // The buffer ran dry: the segment has been played and only its silent tail is left.
-      endPlay(true);
+      endPlay(true, false);
       break;
     case QAudio::StoppedState:
-      if (sink_->error() != QAudio::NoError) {
-        endPlay(false);
-        dropSink();
-      } else {
-        endPlay(true);
-      }
+      // Stopped without being asked: the stream broke (the server went away).
+      endPlay(sink_->error() == QAudio::NoError, sink_->error() != QAudio::NoError);
       break;
     case QAudio::ActiveState:
     case QAudio::SuspendedState:
@@ -236,10 +243,12 @@ void QtSoundPlayer::onSinkStateChanged() {
   }
 }
 
-// The end of the current play, from the event loop: stop the sink and report at once.
-void QtSoundPlayer::endPlay(bool heard) {
+// The end of the current play, from the event loop: stop the sink (or give it up), then
+// report, last, because the callback may start the next sound at once.
+void QtSoundPlayer::endPlay(bool heard, bool dropTheSink) {
   const bool notify = notify_;
   cutOff();
+  if (dropTheSink) dropSink();
   if (!notify) return;
   if (heard && finished) finished();
   if (!heard && failed) failed();

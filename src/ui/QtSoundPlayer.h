@@ -59,6 +59,11 @@ QByteArray segmentPcm(const WavSound& sound, int fromMs, int toMs);
 // a few seconds. A play that is cut off by the next play(), stop() or close() gets
 // neither: the caller that cut it off knows. Nothing here ever throws, blocks or crashes
 // for want of sound; without a device the player is simply silent.
+// One QAudioSink serves every play: a new play stops it and starts it again on a buffer
+// holding the new segment, which is how a new sound cuts off the last.
+// Destroy the player while the application object still exists (reset the port before
+// leaving main): Qt's audio layer is torn down among the static objects at exit, and a
+// player destroyed after that can only leave its stream be.
 class QtSoundPlayer : public QObject, public SoundPlayer {
   Q_OBJECT
 
@@ -78,7 +83,7 @@ class QtSoundPlayer : public QObject, public SoundPlayer {
   bool ensureSink();
   void dropSink();
   void onSinkStateChanged();
-  void endPlay(bool heard);
+  void endPlay(bool heard, bool dropTheSink);
   void reportFailureLater();
 
   std::optional<WavSound> sound_;

@@ -40,7 +40,9 @@ TEST_F(TogDlgTest, EachKindShowsItsPanelAloneAtTheTopLeft) {
   EXPECT_EQ(fake.dialogs->shown.size(), 6u) << "no panel for kind 6";
 }
 
-TEST_F(TogDlgTest, PicturesHaveTheirSizes) {
+TEST_F(TogDlgTest, PicturesAreDrawnWhenTheirPanelIsFirstShownAtTheirSizes) {
+  EXPECT_TRUE(dlg().get<Image>("Image1").canvas().isEmpty()) << "start-up draws no dialog picture";
+  for (int kind = 0; kind <= 5; ++kind) dlg().ArrangePanel(kind);
   const std::pair<const char*, QSize> pictures[] = {
       {"Image1", {178, 369}}, {"Image2", {321, 141}}, {"Image3", {455, 220}},
       {"Image4", {360, 212}}, {"Image5", {350, 190}}, {"Image6", {32, 32}},

@@ -11,7 +11,7 @@ skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 failures=0
 
-for tool in pulseaudio pactl parec sox; do
+for tool in pulseaudio pactl parec sox soxi; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [ -r "$wav" ] || { echo "FAIL: no $wav"; exit 1; }
@@ -101,7 +101,7 @@ within() {  # within VALUE EXPECTED TOLERANCE
 
 check_segment() {  # check_segment NAME FROM TO TOLERANCE_MS
   local name=$1 from=$2 to=$3 tolerance=$4
-  if ! record "$name" "$probe" "$wav" "$from" "$to" 1; then
+  if ! record "$name" "$probe" "$wav" "notify:$from:$to"; then
     fail "$name: the probe did not finish: $(cat "$work/$name.out")"
     return
   fi
@@ -123,8 +123,10 @@ check_segment() {  # check_segment NAME FROM TO TOLERANCE_MS
     fail "$name: finished after $report ms for a $length ms segment"
 }
 
+span_of() { awk '/^span/ { print $2 }' "$work/$1.out"; }
+
 # The player opened but never asked to play: nothing heard.
-record quiet "$probe" "$wav" 0 0 none
+record quiet "$probe" "$wav" wait:1000
 quiet=$(heard_ms "$work/quiet.wav")
 echo "quiet: heard $quiet ms"
 [ "$quiet" -eq 0 ] || fail "quiet: $quiet ms of sound recorded with nothing played"
@@ -133,16 +135,31 @@ echo "quiet: heard $quiet ms"
 check_segment short 13618 13866 30
 check_segment bell 5654 10500 60
 
-# The bell cut off after half a second by the short sound: about 0.5 s plus the short
-# sound is heard, not the bell's 4.8 s.
-if record cut "$probe" "$wav" 5654 10500 0 500 13618 13866; then
+# The bell cut off after half a second by the short sound: about half a second of bell and
+# then the short sound are heard, not the bell's 4.8 s.
+if record cut "$probe" "$wav" play:5654:10500 wait:500 notify:13618:13866; then
   short_ref=$(reference 13618 13866)
-  want=$((500 - $(lead_ms "$(reference 5654 6154)") + $(lead_ms "$short_ref") + $(heard_ms "$short_ref")))
+  want=$(($(span_of cut) - $(lead_ms "$(reference 5654 6154)") + $(lead_ms "$short_ref") + $(heard_ms "$short_ref")))
   got=$(heard_ms "$work/cut.wav")
   echo "cut: heard $got ms (expected about $want)"
   within "$got" "$want" 120 || fail "cut: heard $got ms, expected about $want"
 else
   fail "cut: the probe did not finish: $(cat "$work/cut.out")"
+fi
+
+# A quick run of short sounds, as the horn sequence and rows of cleared cells play them:
+# each new sound cuts off the last, and the last of the run is still heard. (Restarting
+# the sink must not wear its buffer down until the sounds fall silent.)
+steps=()
+for _ in $(seq 12); do steps+=(play:13870:13905 wait:60); done
+if record run "$probe" "$wav" "${steps[@]}" wait:300; then
+  pulse_ref=$(reference 13870 13905)
+  want=$(($(span_of run) + $(heard_ms "$pulse_ref")))
+  got=$(heard_ms "$work/run.wav")
+  echo "run: heard $got ms (expected about $want)"
+  within "$got" "$want" 100 || fail "run: heard $got ms, expected about $want"
+else
+  fail "run: the probe did not finish: $(cat "$work/run.out")"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

@@ -3,10 +3,10 @@
 # Unit tests: the WAV decoder and segments on generated files, the player without a sound
 # device, and (when the synthesiser is part of the build) tog.wav itself.
 set(sound_test_sources
-  ${CMAKE_CURRENT_LIST_DIR}/SoundTestMain.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QtSoundPlayerTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/sound_test_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_sound.cpp)
 if(TARGET tog_wav)
-  list(APPEND sound_test_sources ${CMAKE_CURRENT_LIST_DIR}/TogWavTest.cpp)
+  list(APPEND sound_test_sources ${CMAKE_CURRENT_LIST_DIR}/test_tog_wav.cpp)
 endif()
 add_executable(sound_tests ${sound_test_sources})
 target_link_libraries(sound_tests PRIVATE rolvex_ui_sound GTest::gtest)

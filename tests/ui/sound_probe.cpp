@@ -1,87 +1,106 @@
 // sound_probe: plays segments of a WAV file through QtSoundPlayer, for the real-sound test.
-// Usage: sound_probe <wav> <fromMs> <toMs> <notify 0|1|none> [<afterMs> <fromMs2> <toMs2>]
-// With the optional three, a second segment (always with notify) starts afterMs into the
-// first and cuts it off. Prints "finished <ms>" or "failed <ms>" (time since the last
-// play) when the player reports; without notify it waits out the segment and prints
-// "played". With none it opens the file, plays nothing for a second and prints "silent".
-// Exit codes: 0 finished, played or silent, 2 cannot open, 3 failed, 4 no report.
+// Usage: sound_probe <wav> <step>...   where a step is
+//   play:FROM:TO          play the segment [FROM, TO) ms and go straight on
+//   notify:FROM:TO        play it with notify and wait for the report
+//   wait:MS               let the event loop run for MS milliseconds
+// Prints "finished <ms>" or "failed <ms>" (since that play) for each notified play, and at
+// the end "span <ms>", the time from the first play to the last.
+// Exit codes: 0 done, 1 bad arguments, 2 cannot open, 3 a play failed, 4 no report in time.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "ui/QtSoundPlayer.h"
 
-// Qt 6.4 tears its PulseAudio connection down in a static destructor without holding the
-// connection's lock, which now and then aborts the process on the way out; nothing is left
-// to clean up here, so leave without running static destructors.
 namespace {
+
+// Qt 6.4 tears its PulseAudio connection down in a static destructor without holding the
+// connection's lock, which now and then aborts a process on its way out; nothing is left
+// to clean up here, so leave without running static destructors.
 [[noreturn]] void quit(int rc) {
   std::fflush(stdout);
   std::_Exit(rc);
 }
+
+struct Step {
+  enum Kind { Play, Notify, Wait } kind;
+  int a = 0;
+  int b = 0;
+};
+
+bool parse(const QString& text, Step& step) {
+  const QStringList parts = text.split(':');
+  bool ok1 = false, ok2 = true;
+  if (parts.size() == 2 && parts[0] == "wait") {
+    step = {Step::Wait, parts[1].toInt(&ok1), 0};
+  } else if (parts.size() == 3 && (parts[0] == "play" || parts[0] == "notify")) {
+    step = {parts[0] == "play" ? Step::Play : Step::Notify, parts[1].toInt(&ok1), parts[2].toInt(&ok2)};
+  }
+  return ok1 && ok2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 5 && argc != 8) {
-    std::fprintf(stderr, "usage: sound_probe <wav> <fromMs> <toMs> <notify 0|1|none> [<afterMs> <fromMs2> <toMs2>]\n");
-    return 1;
+  std::vector<Step> steps;
+  for (int i = 2; i < argc; ++i) {
+    Step step{};
+    if (!parse(QString::fromLocal8Bit(argv[i]), step)) {
+      std::fprintf(stderr, "sound_probe: bad step %s\n", argv[i]);
+      quit(1);
+    }
+    steps.push_back(step);
   }
-  const int from = std::atoi(argv[2]);
-  const int to = std::atoi(argv[3]);
-  const bool playNothing = std::strcmp(argv[4], "none") == 0;
-  const bool notify = !playNothing && std::atoi(argv[4]) != 0;
-  const bool second = argc == 8;
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: sound_probe <wav> play:FROM:TO|notify:FROM:TO|wait:MS ...\n");
+    quit(1);
+  }
 
   ui::QtSoundPlayer player;
   if (!player.open(QString::fromLocal8Bit(argv[1]))) {
     std::puts("cannot open");
-    return 2;
+    quit(2);
   }
-  QElapsedTimer sincePlay;
+  QElapsedTimer sincePlay, sinceFirst;
+  qint64 span = 0;
+  std::size_t next = 0;
+  std::function<void()> runNext;
+  runNext = [&] {
+    if (next == steps.size()) {
+      std::printf("span %lld\n", static_cast<long long>(span));
+      app.exit(0);
+      return;
+    }
+    const Step step = steps[next++];
+    if (step.kind == Step::Wait) {
+      QTimer::singleShot(step.a, runNext);
+      return;
+    }
+    if (!sinceFirst.isValid()) sinceFirst.start();
+    span = sinceFirst.elapsed();
+    sincePlay.start();
+    player.play(step.a, step.b, step.kind == Step::Notify);
+    if (step.kind == Step::Play) QTimer::singleShot(0, runNext);
+  };
   player.finished = [&] {
     std::printf("finished %lld\n", static_cast<long long>(sincePlay.elapsed()));
-    app.exit(0);
+    QTimer::singleShot(0, runNext);
   };
   player.failed = [&] {
     std::printf("failed %lld\n", static_cast<long long>(sincePlay.elapsed()));
     app.exit(3);
   };
-
-  if (playNothing) {
-    QTimer::singleShot(1000, [&] {
-      std::puts("silent");
-      app.exit(0);
-    });
-    quit(app.exec());
-  }
-  QTimer::singleShot(0, [&] {
-    sincePlay.start();
-    player.play(from, to, notify);
-  });
-  int longest = to - from;
-  if (second) {
-    const int after = std::atoi(argv[5]);
-    const int from2 = std::atoi(argv[6]);
-    const int to2 = std::atoi(argv[7]);
-    QTimer::singleShot(after, [&, from2, to2] {
-      sincePlay.start();
-      player.play(from2, to2, true);
-    });
-    longest = std::max(longest, after + to2 - from2);
-  } else if (!notify) {
-    QTimer::singleShot(to - from + 400, [&] {
-      std::puts("played");
-      app.exit(0);
-    });
-  }
-  QTimer::singleShot(longest + 8000, [&] {
+  // However the steps add up, a report that has not come within a minute never will.
+  QTimer::singleShot(60000, [&] {
     std::puts("no report");
     app.exit(4);
   });
+  QTimer::singleShot(0, runNext);
   quit(app.exec());
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // Everything a test may want to get wrong in a WAV file.
-struct WavSpec {
+struct WavFields {
   std::string riff = "RIFF";
   std::string wave = "WAVE";
   quint16 format = 1;
@@ -49,7 +49,7 @@ void put32(QByteArray& b, quint32 v) {
   b.append(c, 4);
 }
 
-QByteArray makeWav(const WavSpec& s) {
+QByteArray makeWav(const WavFields& s) {
   QByteArray fmt("fmt ");
   put32(fmt, s.fmtSize);
   put16(fmt, s.format);
@@ -102,44 +102,44 @@ class SoundFileTest : public ::testing::Test {
 TEST_F(SoundFileTest, OpensOnlyMonoSixteenBitPcm) {
   struct Case {
     const char* what;
-    std::function<void(WavSpec&)> change;
+    std::function<void(WavFields&)> change;
     bool opens;
   };
   const std::vector<Case> cases = {
-      {"plain mono 16-bit", [](WavSpec&) {}, true},
-      {"any rate: 8000", [](WavSpec& s) { s.rate = 8000; }, true},
-      {"any rate: 48000", [](WavSpec& s) { s.rate = 48000; }, true},
-      {"extensible PCM", [](WavSpec& s) { s.format = 0xFFFE; s.fmtSize = 40; }, true},
-      {"chunk before fmt, padded", [](WavSpec& s) { s.listChunkFirst = true; }, true},
-      {"data before fmt", [](WavSpec& s) { s.dataBeforeFmt = true; }, true},
-      {"larger fmt chunk", [](WavSpec& s) { s.fmtSize = 18; }, true},
-      {"stereo", [](WavSpec& s) { s.channels = 2; s.blockAlign = 4; }, false},
-      {"8-bit", [](WavSpec& s) { s.bits = 8; s.blockAlign = 1; }, false},
-      {"24-bit", [](WavSpec& s) { s.bits = 24; s.blockAlign = 3; }, false},
-      {"float", [](WavSpec& s) { s.format = 3; }, false},
-      {"extensible float", [](WavSpec& s) { s.format = 0xFFFE; s.fmtSize = 40; s.subFormat = 3; }, false},
-      {"mu-law", [](WavSpec& s) { s.format = 7; }, false},
-      {"rate 0", [](WavSpec& s) { s.rate = 0; }, false},
-      {"block align wrong", [](WavSpec& s) { s.blockAlign = 4; }, false},
-      {"fmt chunk too short", [](WavSpec& s) { s.fmtSize = 14; }, false},
-      {"not RIFF", [](WavSpec& s) { s.riff = "RIFX"; }, false},
-      {"not WAVE", [](WavSpec& s) { s.wave = "AVI "; }, false},
-      {"no fmt chunk", [](WavSpec& s) { s.withFmt = false; }, false},
-      {"no data chunk", [](WavSpec& s) { s.withData = false; }, false},
-      {"no samples", [](WavSpec& s) { s.samples.clear(); }, false},
-      {"data cut short", [](WavSpec& s) { s.dataSizeDelta = 10; }, false},
+      {"plain mono 16-bit", [](WavFields&) {}, true},
+      {"any rate: 8000", [](WavFields& s) { s.rate = 8000; }, true},
+      {"any rate: 48000", [](WavFields& s) { s.rate = 48000; }, true},
+      {"extensible PCM", [](WavFields& s) { s.format = 0xFFFE; s.fmtSize = 40; }, true},
+      {"chunk before fmt, padded", [](WavFields& s) { s.listChunkFirst = true; }, true},
+      {"data before fmt", [](WavFields& s) { s.dataBeforeFmt = true; }, true},
+      {"larger fmt chunk", [](WavFields& s) { s.fmtSize = 18; }, true},
+      {"stereo", [](WavFields& s) { s.channels = 2; s.blockAlign = 4; }, false},
+      {"8-bit", [](WavFields& s) { s.bits = 8; s.blockAlign = 1; }, false},
+      {"24-bit", [](WavFields& s) { s.bits = 24; s.blockAlign = 3; }, false},
+      {"float", [](WavFields& s) { s.format = 3; }, false},
+      {"extensible float", [](WavFields& s) { s.format = 0xFFFE; s.fmtSize = 40; s.subFormat = 3; }, false},
+      {"mu-law", [](WavFields& s) { s.format = 7; }, false},
+      {"rate 0", [](WavFields& s) { s.rate = 0; }, false},
+      {"block align wrong", [](WavFields& s) { s.blockAlign = 4; }, false},
+      {"fmt chunk too short", [](WavFields& s) { s.fmtSize = 14; }, false},
+      {"not RIFF", [](WavFields& s) { s.riff = "RIFX"; }, false},
+      {"not WAVE", [](WavFields& s) { s.wave = "AVI "; }, false},
+      {"no fmt chunk", [](WavFields& s) { s.withFmt = false; }, false},
+      {"no data chunk", [](WavFields& s) { s.withData = false; }, false},
+      {"no samples", [](WavFields& s) { s.samples.clear(); }, false},
+      {"data cut short", [](WavFields& s) { s.dataSizeDelta = 10; }, false},
   };
   for (const Case& c : cases) {
-    WavSpec spec;
-    c.change(spec);
+    WavFields fields;
+    c.change(fields);
     ui::QtSoundPlayer player;
-    EXPECT_EQ(player.open(write(makeWav(spec))), c.opens) << c.what;
+    EXPECT_EQ(player.open(write(makeWav(fields))), c.opens) << c.what;
     EXPECT_EQ(player.isOpen(), c.opens) << c.what;
   }
 }
 
 TEST_F(SoundFileTest, ShortAndMissingFilesDoNotOpen) {
-  const QByteArray good = makeWav(WavSpec{});
+  const QByteArray good = makeWav(WavFields{});
   ui::QtSoundPlayer player;
   for (qsizetype cut : {qsizetype{0}, qsizetype{11}, qsizetype{20}, good.size() - 1}) {
     EXPECT_FALSE(player.open(write(good.left(cut)))) << "cut to " << cut << " bytes";
@@ -155,10 +155,10 @@ TEST_F(SoundFileTest, ShortAndMissingFilesDoNotOpen) {
 }
 
 TEST(WavDecode, SamplesAndRateComeThroughExactly) {
-  WavSpec spec;
-  spec.rate = 11025;
-  spec.listChunkFirst = true;
-  const auto sound = ui::parseWav(makeWav(spec));
+  WavFields fields;
+  fields.rate = 11025;
+  fields.listChunkFirst = true;
+  const auto sound = ui::parseWav(makeWav(fields));
   ASSERT_TRUE(sound.has_value());
   EXPECT_EQ(sound->rate, 11025);
   EXPECT_EQ(sound->samples, (std::vector<std::int16_t>{0, 1000, -1000, 32767, -32768, 7}));
@@ -239,7 +239,7 @@ class NoDeviceTest : public SoundFileTest {
 };
 
 TEST_F(NoDeviceTest, ANotifiedPlayFailsFromTheEventLoopNotInsidePlay) {
-  ASSERT_TRUE(player_.open(write(makeWav(WavSpec{}))));
+  ASSERT_TRUE(player_.open(write(makeWav(WavFields{}))));
   player_.play(0, 100, true);
   EXPECT_EQ(failed_, 0) << "reported inside play(): a caller marking itself busy afterwards would wait for ever";
   runEvents(50);
@@ -248,7 +248,7 @@ TEST_F(NoDeviceTest, ANotifiedPlayFailsFromTheEventLoopNotInsidePlay) {
 }
 
 TEST_F(NoDeviceTest, UnnotifiedOrCutOffPlaysReportNothing) {
-  ASSERT_TRUE(player_.open(write(makeWav(WavSpec{}))));
+  ASSERT_TRUE(player_.open(write(makeWav(WavFields{}))));
   player_.play(0, 100, false);
   runEvents(50);
   EXPECT_EQ(failed_ + finished_, 0);
@@ -271,7 +271,7 @@ TEST_F(NoDeviceTest, WithoutAFileEveryNotifiedPlayFails) {
   runEvents(20);
   EXPECT_EQ(failed_, 1);
   // An empty segment cannot be heard either.
-  ASSERT_TRUE(player_.open(write(makeWav(WavSpec{}))));
+  ASSERT_TRUE(player_.open(write(makeWav(WavFields{}))));
   player_.play(5000, 6000, true);
   runEvents(20);
   EXPECT_EQ(failed_, 2);

@@ -1,0 +1,496 @@
+// The help pictures: the board of help.svg, lettered in code with each language's text so
+// that both languages get the same layout and neither has to fit the other's line breaks.
+#include "app/HelpPages.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
+#include <array>
+#include <vector>
+
+#include "ui/ArtCache.h"
+
+namespace HelpPages {
+
+namespace {
+
+// ---- the texts ---------------------------------------------------------------------
+
+// One paragraph of a sheet: icons in a row before its heading, then the body text.
+// An icon id followed by "+M" or "+T" carries that marker in its corner, as on the board.
+// The body is rich text: <b> marks the words a player looks for.
+struct Section {
+  std::vector<const char*> icons;
+  const char* heading;
+  const char* body;
+};
+
+// A compact sheet puts each section's one icon beside its heading and indents the body
+// under the heading; the others give the icons a row of their own above a full-width body.
+struct Sheet {
+  const char* title;
+  bool compact;
+  std::vector<Section> sections;
+};
+
+// Keys drawn as key caps ("|" between caps that share a meaning), then the meaning.
+struct Key {
+  const char* caps;
+  const char* meaning;
+};
+
+struct Page {
+  const char* title;
+  std::array<Sheet, 3> sheets;
+  const char* keysLabel;
+  std::vector<Key> keys;
+};
+
+const Page kDanish = {
+    "Sådan spiller du Rolvex",
+    {{
+        {"Hovedspillet",
+         false,
+         {
+             {{"icons_6", "icons_6", "icons_6"},
+              "Byt to brikker",
+              "Klik på en brik og så på naboen – eller træk den derhen. Et bytte skal give "
+              "<b>tre eller flere ens</b> på stribe, vandret eller lodret. Rækken forsvinder, "
+              "brikkerne ovenover falder ned, og nye kommer til."},
+             {{"board_layer1", "board_layer2", "board_layer3"},
+              "Fjern alle lag",
+              "Felterne har op til tre lag: papir, træ og stål. Hver række fjerner et lag fra "
+              "sine felter. Brikker på stål sidder fast, men kan godt indgå i en række. Banen "
+              "er klaret, når <b>alle lag er væk</b>."},
+             {{"icons_19", "icons_16"},
+              "Uret og toget",
+              "Uret starter ved dit første klik. Mens tiden går, ruller toget ind mod perronen – "
+              "når det er fremme, er banen tabt. Klokken ringer, når tiden er knap, og til sidst "
+              "blinker brættet."},
+             {{"icons_21"},
+              "15 baner pr. station",
+              "Hvert spil har sin station og 15 baner; viseren på vandtårnet viser, hvor langt "
+              "du er nået. Point gives for ryddede brikker og lag – flest for dit eget træk."},
+         }},
+        {"Præmier og hjælpere",
+         false,
+         {
+             {{"icons_27", "icons_28", "icons_29"},
+              "Præmieikoner",
+              "Klik på et præmieikon, så rydder det <b>3 × 3 felter</b>, <b>en søjle</b> eller "
+              "<b>en række</b>. Det tager et lag pr. felt – eller alle lag, når »Præmieikoner "
+              "rydder felter helt« er valgt."},
+             {{"icons_7+M", "icons_12+T"},
+              "Mærkerne M og T",
+              "Ryd en brik med <b>lup (M)</b>, og du får en magisk ladning. Ryd en med "
+              "<b>ur (T)</b>, og banen får ekstra tid, mens toget holder stille lidt."},
+             {{"icons_10"},
+              "Den røde lanterne",
+              "Hvert felt, lanternen falder igennem, får et lag mere – undtagen når "
+              "præmieikoner rydder felter helt."},
+             {{"gamebtn_magic"},
+              "Magiske ladninger",
+              "Klik på skiven og så på et felt: brikken og alle feltets lag forsvinder. Hvert "
+              "klik på skiven koster en ladning. Klik på personen på perronen for en ladning "
+              "mere."},
+             {{"icons_24", "icons_24"},
+              "Vendespil",
+              "<b>Bov strand T.</b> og <b>Lynghede T.</b> er vendespil: vend kort for kort, og "
+              "find alle par, før toget er fremme."},
+         }},
+        {"Bonusspil og puslespil",
+         true,
+         {
+             {{"icons_17"},
+              "Gods",
+              "Skub vognpar ind på sporene: <b>↑ ↓</b> flytter, <b>←</b> vender, <b>→</b> "
+              "skubber. Tre ens vogne i træk forsvinder; point køber et lokomotiv."},
+             {{"icons_4"},
+              "Blok",
+              "Klik grupper af ens skilte væk, og ryd brættet på færrest træk. "
+              "<b>Backspace</b> fortryder."},
+             {{"icons_18"},
+              "Bane",
+              "Klik for at dreje skinner, træk for at bytte dem. Forbind A med B, før "
+              "brændstoffet slipper op."},
+             {{"icons_20"},
+              "Bagage",
+              "Flyt kufferter ad frie veje; fire ens på stribe bliver hentet. Få alle kufferter "
+              "med mærkeseddel væk."},
+             {{"icons_9"},
+              "Legetøjsbanen",
+              "Læg skinner, og lad urværkslokomotivet køre. Klik på blikfiguren for et "
+              "billedpuslespil."},
+             {{"startui_slide"},
+              "Skydepuslespil",
+              "Klik på æsken på startsiden, og skub brikkerne 1–24 på plads."},
+         }},
+    }},
+    "Taster:",
+    {{"Mellemrum|P|F1", "pause"},
+     {"Esc", "tilbage"},
+     {"Backspace", "fortryd i Blok"},
+     {"←|↑|↓|→", "Gods"}},
+};
+
+const Page kEnglish = {
+    "How to play Rolvex",
+    {{
+        {"The main game",
+         false,
+         {
+             {{"icons_6", "icons_6", "icons_6"},
+              "Swap two icons",
+              "Click an icon and then its neighbour – or drag it there. A swap must make "
+              "<b>three or more equal icons</b> in a line, across or down. The line vanishes, "
+              "the icons above fall, and new ones drop in."},
+             {{"board_layer1", "board_layer2", "board_layer3"},
+              "Clear every layer",
+              "Cells have up to three layers: paper, wood and steel. Every line takes one layer "
+              "off its cells. Icons on steel are stuck, but they can still be part of a line. "
+              "The level is won when <b>every layer is gone</b>."},
+             {{"icons_19", "icons_16"},
+              "The clock and the train",
+              "The clock starts at your first click. As time goes by, the train rolls in towards "
+              "the platform – when it arrives, the level is lost. The bell rings when time runs "
+              "short, and at the end the board blinks."},
+             {{"icons_21"},
+              "15 levels per station",
+              "Each game has its station and 15 levels; the pointer on the water tower shows how "
+              "far you have come. You score for icons and layers cleared – most for your own "
+              "move."},
+         }},
+        {"Prizes and helpers",
+         false,
+         {
+             {{"icons_27", "icons_28", "icons_29"},
+              "Prize icons",
+              "Click a prize icon and it clears <b>3 × 3 cells</b>, <b>a column</b> or <b>a "
+              "row</b>. It takes one layer from each cell – or every layer when “Prize icons "
+              "clear cells fully” is chosen."},
+             {{"icons_7+M", "icons_12+T"},
+              "The markers M and T",
+              "Clear an icon with the <b>magnifier (M)</b> and you gain a magic charge. Clear one "
+              "with the <b>clock (T)</b> and the level gains time while the train waits."},
+             {{"icons_10"},
+              "The red lantern",
+              "Every cell the lantern falls through gains a layer – except while prize icons "
+              "clear cells fully."},
+             {{"gamebtn_magic"},
+              "Magic charges",
+              "Click the disc, then a cell: its icon and all its layers vanish. Every click on "
+              "the disc costs a charge. Click the person on the platform for one more."},
+             {{"icons_24", "icons_24"},
+              "Pairs games",
+              "<b>Bov strand T.</b> and <b>Lynghede T.</b> are pairs games: turn the cards one "
+              "by one and find every pair before the train arrives."},
+         }},
+        {"Bonus games and puzzles",
+         true,
+         {
+             {{"icons_17"},
+              "Freight",
+              "Push pairs of wagons onto the tracks: <b>↑ ↓</b> move, <b>←</b> turns, <b>→</b> "
+              "pushes. Three touching wagons of a kind vanish; points buy a locomotive."},
+             {{"icons_4"},
+              "Blocks",
+              "Click groups of equal signs away and clear the board in the fewest moves. "
+              "<b>Backspace</b> undoes."},
+             {{"icons_18"},
+              "Track",
+              "Click to turn a piece of track, drag to swap two. Join A to B before the fuel "
+              "runs out."},
+             {{"icons_20"},
+              "Luggage",
+              "Move suitcases along free paths; four of a colour in a row are collected. Clear "
+              "every labelled suitcase."},
+             {{"icons_9"},
+              "Toy railway",
+              "Lay track and let the clockwork engine run. Click the tin toy for a picture "
+              "puzzle."},
+             {{"startui_slide"},
+              "Slide puzzle",
+              "Click the box on the start page and slide the tiles 1–24 back into order."},
+         }},
+    }},
+    "Keys:",
+    {{"Space|P|F1", "pause"},
+     {"Esc", "back"},
+     {"Backspace", "undo in Blocks"},
+     {"←|↑|↓|→", "Freight"}},
+};
+
+const Page& pageOf(Language language) { return language == Language::Danish ? kDanish : kEnglish; }
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// ---- the look ----------------------------------------------------------------------
+
+const QColor kInk(0x3B, 0x2A, 0x20);
+const QColor kDeepBlue(0x1F, 0x3F, 0x63);
+const QColor kCream(0xFB, 0xF3, 0xDE);
+const QColor kSignShade(0x15, 0x29, 0x3F);
+
+constexpr int kIconSize = 22;
+constexpr int kIconGap = 2;
+constexpr int kMarkerSize = 11;
+constexpr int kHeadingGap = 3;   // between the icon row and the body
+constexpr int kSectionGap = 8;   // between two sections
+// Body sizes tried from the most comfortable down; below 10 pixels it stops being easy to read.
+constexpr int kLargestBody = 12;
+constexpr int kSmallestBody = 10;
+
+constexpr char kPage[] = "help_page";
+
+QFont sansFont(int pixels, bool bold = false) {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+QFont serifFont(int pixels) {
+  QFont f(QStringLiteral("DejaVu Serif"));
+  f.setPixelSize(pixels);
+  f.setBold(true);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+// A layout box of help.svg in the picture's pixels (the page's frame is the picture).
+QRectF box(const QString& id) {
+  auto& art = ui::ArtCache::instance();
+  const QRectF page = art.elementBounds(QString::fromLatin1(kPage));
+  const QRectF r = art.elementBounds(id);
+  if (page.isEmpty() || r.isEmpty()) return {};
+  const qreal sx = kSize.width() / page.width(), sy = kSize.height() / page.height();
+  return QRectF((r.left() - page.left()) * sx, (r.top() - page.top()) * sy, r.width() * sx,
+                r.height() * sy);
+}
+
+QString columnBox(int sheet) { return QStringLiteral("help_box_col%1").arg(sheet + 1); }
+QString headBox(int sheet) { return QStringLiteral("help_box_head%1").arg(sheet + 1); }
+
+void drawIcon(QPainter& p, const QString& spec, const QPointF& at) {
+  auto& art = ui::ArtCache::instance();
+  const qsizetype plus = spec.indexOf(u'+');
+  const QString id = plus < 0 ? spec : spec.left(plus);
+  p.drawImage(at, art.render(id, QSize(kIconSize, kIconSize), 1.0, Qt::KeepAspectRatio));
+  if (plus < 0) return;
+  // The board shows "T" as a clock and "M" as a magnifier in the icon's top-right corner.
+  const QString marker = spec.mid(plus + 1) == QLatin1String("T") ? QStringLiteral("gamebtn_clock")
+                                                                  : QStringLiteral("gamebtn_magnifier");
+  p.drawImage(at + QPointF(kIconSize - kMarkerSize + 2, -2), art.render(marker, QSize(kMarkerSize, kMarkerSize)));
+}
+
+std::unique_ptr<QTextDocument> textDocument(const QString& html, int pixels, qreal width) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setDefaultFont(sansFont(pixels));
+  doc->setDocumentMargin(0);
+  doc->setDefaultStyleSheet(QStringLiteral("b { color: #1F3F63; }"));
+  doc->setHtml(QStringLiteral("<p style=\"color:#3B2A20\">%1</p>").arg(html));
+  doc->setTextWidth(width);
+  return doc;
+}
+
+// Lays out one sheet's sections from the column's top and returns the height they take;
+// with a painter it also draws them.
+qreal layOutSheet(const Sheet& sheet, const QRectF& column, int pixels, QPainter* p) {
+  const QFont heading = serifFont(pixels + 1);
+  qreal y = column.top();
+  for (const Section& s : sheet.sections) {
+    if (y > column.top()) y += kSectionGap;
+    if (sheet.compact) {
+      // The heading is the body's first line, set in the heading's face.
+      const QString html = QStringLiteral(
+                               "<span style=\"font-family:'DejaVu Serif'; font-weight:bold; "
+                               "font-size:%1px; color:#1F3F63\">%2</span><br>%3")
+                               .arg(pixels + 1)
+                               .arg(text(s.heading), text(s.body));
+      const qreal indent = kIconSize + 6;
+      auto doc = textDocument(html, pixels, column.width() - indent);
+      if (p) {
+        if (!s.icons.empty()) drawIcon(*p, QString::fromLatin1(s.icons.front()), QPointF(column.left(), y));
+        p->save();
+        p->translate(column.left() + indent, y);
+        doc->drawContents(p);
+        p->restore();
+      }
+      y += std::max<qreal>(kIconSize, doc->size().height());
+      continue;
+    }
+    if (p) {
+      qreal x = column.left();
+      for (const char* icon : s.icons) {
+        drawIcon(*p, QString::fromLatin1(icon), QPointF(x, y));
+        x += kIconSize + kIconGap;
+      }
+      p->setFont(heading);
+      p->setPen(kDeepBlue);
+      p->drawText(QRectF(x + 4, y, column.right() - x - 4, kIconSize), Qt::AlignLeft | Qt::AlignVCenter,
+                  text(s.heading));
+    }
+    y += kIconSize + kHeadingGap;
+    auto doc = textDocument(text(s.body), pixels, column.width());
+    if (p) {
+      p->save();
+      p->translate(column.left(), y);
+      doc->drawContents(p);
+      p->restore();
+    }
+    y += doc->size().height();
+  }
+  return y - column.top();
+}
+
+int fittingBodySize(const Page& page) {
+  for (int pixels = kLargestBody; pixels >= kSmallestBody; --pixels) {
+    bool fits = true;
+    for (int i = 0; i < 3 && fits; ++i) {
+      const QRectF column = box(columnBox(i));
+      fits = !column.isEmpty() && layOutSheet(page.sheets[i], column, pixels, nullptr) <= column.height();
+    }
+    if (fits) return pixels;
+  }
+  return 0;
+}
+
+// Letters cream serif on an enamel band, the largest size up to `pixels` that fits.
+void letterSign(QPainter& p, const QRectF& r, const QString& words, int pixels) {
+  if (r.isEmpty()) return;
+  QFont f = serifFont(pixels);
+  while (pixels > 10 && QFontMetricsF(f).horizontalAdvance(words) > r.width()) f.setPixelSize(--pixels);
+  p.setFont(f);
+  p.setPen(kSignShade);
+  p.drawText(r.translated(0, 1), Qt::AlignCenter, words);
+  p.setPen(kCream);
+  p.drawText(r, Qt::AlignCenter, words);
+}
+
+// The toy train of the start picture, small, on the rails beside the title.
+void drawTrain(QPainter& p, const QRectF& r) {
+  if (r.isEmpty()) return;
+  auto& art = ui::ArtCache::instance();
+  const QRectF loco = art.elementBounds(QStringLiteral("start_intro_loco"));
+  const QRectF coach = art.elementBounds(QStringLiteral("start_intro_coach"));
+  if (loco.isEmpty() || coach.isEmpty()) return;
+  const qreal bottom = std::max(loco.bottom(), coach.bottom());
+  const qreal scale = r.height() / (bottom - std::min(loco.top(), coach.top()));
+  const qreal gap = 4;
+  qreal x = r.left() + (r.width() - (loco.width() + coach.width()) * scale - gap) / 2;
+  for (const auto& [id, bounds] : {std::pair{QStringLiteral("start_intro_loco"), loco},
+                                   std::pair{QStringLiteral("start_intro_coach"), coach}}) {
+    const QSize size(qRound(bounds.width() * scale), qRound(bounds.height() * scale));
+    p.drawImage(QPointF(x, r.bottom() - (bottom - bounds.top()) * scale), art.render(id, size));
+    x += size.width() + gap;
+  }
+}
+
+// The keys plate: "Keys:" and then each group of key caps with its meaning.
+void drawKeys(QPainter& p, const QRectF& r, const Page& page) {
+  if (r.isEmpty()) return;
+  for (int pixels = 11; pixels >= 8; --pixels) {
+    const QFont label = sansFont(pixels + 1, true);
+    const QFont cap = sansFont(pixels, true);
+    const QFont meaning = sansFont(pixels + 1);
+    const QFontMetricsF lm(label), cm(cap), mm(meaning);
+    const qreal capPad = 5, capGap = 3, groupGap = 16, capHeight = pixels + 8;
+    // Measure first, so that the plate's content is centred and never runs over.
+    qreal width = lm.horizontalAdvance(text(page.keysLabel)) + groupGap;
+    for (const Key& k : page.keys) {
+      for (const QString& c : text(k.caps).split(u'|')) width += cm.horizontalAdvance(c) + 2 * capPad + capGap;
+      width += 3 + mm.horizontalAdvance(text(k.meaning)) + groupGap;
+    }
+    width -= groupGap;
+    if (width > r.width() && pixels > 8) continue;
+
+    qreal x = r.left() + (r.width() - width) / 2;
+    const qreal mid = r.center().y() - 0.5;
+    p.setFont(label);
+    p.setPen(kDeepBlue);
+    p.drawText(QPointF(x, mid + lm.ascent() / 2 - lm.descent() / 2), text(page.keysLabel));
+    x += lm.horizontalAdvance(text(page.keysLabel)) + groupGap;
+    for (const Key& k : page.keys) {
+      for (const QString& c : text(k.caps).split(u'|')) {
+        const QRectF keyCap(x, mid - capHeight / 2, cm.horizontalAdvance(c) + 2 * capPad, capHeight);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3B, 0x2A, 0x20, 70));
+        p.drawRoundedRect(keyCap.translated(1, 1.5), 3, 3);
+        QLinearGradient face(keyCap.topLeft(), keyCap.bottomLeft());
+        face.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+        face.setColorAt(1, QColor(0xE3, 0xDD, 0xCF));
+        p.setBrush(face);
+        p.setPen(QPen(kInk, 1));
+        p.drawRoundedRect(keyCap, 3, 3);
+        p.setFont(cap);
+        p.setPen(kInk);
+        p.drawText(keyCap, Qt::AlignCenter, c);
+        x += keyCap.width() + capGap;
+      }
+      x += 3 - capGap;
+      p.setFont(meaning);
+      p.setPen(kDeepBlue);
+      p.drawText(QPointF(x, mid + mm.ascent() / 2 - mm.descent() / 2), text(k.meaning));
+      x += mm.horizontalAdvance(text(k.meaning)) + groupGap;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+int BodyPixelSize(Language language) { return fittingBodySize(pageOf(language)); }
+
+QImage Render(Language language) {
+  const Page& page = pageOf(language);
+  QImage image = ui::ArtCache::instance().render(QString::fromLatin1(kPage), kSize);
+  if (image.isNull()) {
+    image = QImage(kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xF6, 0xE9, 0xC8));
+  } else {
+    // The cache keeps its own copy; the text is set on this one.
+    image.detach();
+  }
+  const int body = std::max(fittingBodySize(page), kSmallestBody);
+
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  letterSign(p, box(QStringLiteral("help_box_title")), text(page.title), 20);
+  drawTrain(p, box(QStringLiteral("help_box_train")));
+  for (int i = 0; i < 3; ++i) {
+    letterSign(p, box(headBox(i)), text(page.sheets[i].title), 14);
+    const QRectF column = box(columnBox(i));
+    if (column.isEmpty()) continue;
+    // What does not fit is cut at the sheet's edge rather than drawn over the board.
+    p.save();
+    p.setClipRect(column.adjusted(-2, -2, 2, 4));
+    layOutSheet(page.sheets[i], column, body, &p);
+    p.restore();
+  }
+  drawKeys(p, box(QStringLiteral("help_box_keys")), page);
+  p.end();
+  return image;
+}
+
+QStringList ArtIds() {
+  QStringList ids{QString::fromLatin1(kPage), QStringLiteral("help_box_title"), QStringLiteral("help_box_train"),
+                  QStringLiteral("help_box_keys"), QStringLiteral("start_intro_loco"),
+                  QStringLiteral("start_intro_coach"), QStringLiteral("gamebtn_clock"),
+                  QStringLiteral("gamebtn_magnifier")};
+  for (int i = 0; i < 3; ++i) ids << headBox(i) << columnBox(i);
+  for (const Page* page : {&kDanish, &kEnglish})
+    for (const Sheet& sheet : page->sheets)
+      for (const Section& s : sheet.sections)
+        for (const char* icon : s.icons) {
+          const QString id = QString::fromLatin1(icon).section(u'+', 0, 0);
+          if (!ids.contains(id)) ids << id;
+        }
+  return ids;
+}
+
+}  // namespace HelpPages

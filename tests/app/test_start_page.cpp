@@ -1,0 +1,383 @@
+// The start page as a player meets it: the game and level boxes, the lock on them, the
+// sound options, the highscore menu's resets seen in the highscore table, the captions
+// over the two toys of the start picture, its small pictures, and the help pages.
+#include <QDir>
+#include <QWidget>
+
+#include "AppFixture.h"
+#include "app/HelpPages.h"
+#include "maingame/LevelsU.h"
+#include "maingame/MainScene.h"
+#include "ui/ArtCache.h"
+
+namespace {
+
+using namespace ui;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+class StartPageTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    maingame::soundService() = {};
+  }
+  void TearDown() override {
+    if (!oldCwd.isEmpty()) QDir::setCurrent(oldCwd);
+    maingame::soundService() = {};
+    AppTest::TearDown();
+  }
+
+  ComboBox& games() { return main().get<ComboBox>("GameNumberCB"); }
+  ComboBox& levels() { return main().get<ComboBox>("GameLevelCB"); }
+  CheckBox& box(const char* name) { return main().get<CheckBox>(QString::fromLatin1(name)); }
+  Image& image(const char* name) { return main().get<Image>(QString::fromLatin1(name)); }
+
+  // The player picks an entry of a drop-down list.
+  void pick(ComboBox& box, int index) {
+    box.setItemIndex(index);
+    box.onChange();
+  }
+  void click(const char* menuItem) { main().get<MenuItem>(QString::fromLatin1(menuItem)).onClick(); }
+
+  // A folder for the executable with nothing beside it, also made the current folder, so
+  // that no language or sound file is found anywhere.
+  void runFromEmptyFolder() {
+    ASSERT_TRUE(bare.isValid());
+    fake.system->exe = bare.filePath(QStringLiteral("rolvex"));
+    setSettingsFile(iniFile);
+    oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(bare.path()));
+  }
+
+  // Gives the executable a folder with a sound file beside it (the fake player reads nothing).
+  QString soundFileBesideTheGame() {
+    QFile wav(bare.filePath(QStringLiteral("tog.wav")));
+    EXPECT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF");
+    wav.close();
+    fake.system->exe = bare.filePath(QStringLiteral("rolvex"));
+    return wav.fileName();
+  }
+
+  // Rewrites the Tag field of a window line of the settings file, as a hand edit would.
+  void editStoredTag(const char* form, int tag) {
+    QStringList lines = iniLines();
+    bool found = false;
+    for (QString& line : lines) {
+      if (!line.startsWith(QStringLiteral("F:%1\u00B6").arg(QLatin1String(form)))) continue;
+      QStringList fields = line.split(QChar(0xB6));
+      ASSERT_EQ(fields.size(), 9);
+      fields[7] = QString::number(tag);
+      line = fields.join(QChar(0xB6));
+      found = true;
+    }
+    ASSERT_TRUE(found) << form;
+    writeIni(lines);
+  }
+
+  void startAgainFromTheFile() {
+    ui::Application::instance().destroyForms();
+    app::createForms();
+    main().FormShow();
+  }
+
+  // New windows before the next case of a table, on the same settings file.
+  void freshWindows() {
+    ui::Application::instance().destroyForms();
+    Init::settings().release();
+    app::createForms();
+  }
+
+  // The highscore table's two number columns, row by row.
+  std::pair<QStringList, QStringList> highscoreColumns() {
+    main().VisHS1Click();
+    return {dlg().get<Label>("Label5").caption().split(kCrLf), dlg().get<Label>("Label6").caption().split(kCrLf)};
+  }
+
+  QTemporaryDir bare;
+  QString oldCwd;
+};
+
+// ---- the game and level boxes -------------------------------------------------------
+
+TEST_F(StartPageTest, LevelBoxFollowsTheGameAndOneLevelGamesPinLevel14) {
+  main().FormShow();
+  ASSERT_TRUE(LevelsU::isPairsGame(2) && !LevelsU::isPairsGame(3));
+  const QString oneLevel = form("Res").get<Label>("lh_level").caption();
+  pick(games(), 3);
+  pick(levels(), 6);
+  EXPECT_EQ(main().currentLevel, 6);
+
+  pick(games(), 2);
+  EXPECT_EQ(main().currentGame, 2);
+  EXPECT_EQ(levels().items(), QStringList{oneLevel});
+  EXPECT_EQ(levels().itemIndex(), 0);
+  EXPECT_EQ(main().currentLevel, 14);
+  pick(levels(), 0);
+  EXPECT_EQ(main().currentLevel, 14) << "the single entry of a one-level game is level 14";
+
+  pick(games(), 3);
+  EXPECT_EQ(levels().items().size(), 15);
+  EXPECT_EQ(levels().itemIndex(), 14);
+  EXPECT_EQ(main().currentLevel, 14);
+  QString names = form("Res").get<Label>("la_level").caption();
+  EXPECT_EQ(levels().items().value(0), Init::TakeListItem(names));
+}
+
+TEST_F(StartPageTest, WithoutLanguageFilesTheLevelBoxShowsTheTemplateNames) {
+  runFromEmptyFolder();
+  main().FormShow();
+  QStringList expected{QStringLiteral("la_level")};
+  for (int i = 1; i < 15; ++i) expected << QString();
+  EXPECT_EQ(levels().items(), expected);
+  pick(games(), 5);
+  EXPECT_EQ(levels().items(), QStringList{QStringLiteral("lh_level")});
+}
+
+// A level of 15 or a game of 8 can only come from a settings file edited by hand: the
+// start button then begins from level 0 of the same game, or from game 0.
+TEST_F(StartPageTest, StoredLevelOrGameOutOfRangeStartsFromZero) {
+  struct Case {
+    const char* form;
+    int storedTag;
+    int game, level;  // what the start button plays
+  };
+  const Case cases[] = {{"Res", 15, 3, 0}, {"Form1", 8, 0, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    main().FormShow();
+    main().currentGame = 3;
+    main().currentLevel = 5;
+    main().FormClose();
+    editStoredTag(c.form, c.storedTag);
+    startAgainFromTheFile();
+    EXPECT_EQ(std::string(c.form) == "Res" ? main().currentLevel : main().currentGame, c.storedTag);
+    main().StartupBtnClick();
+    EXPECT_EQ(main().currentGame, c.game);
+    EXPECT_EQ(main().currentLevel, c.level);
+    EXPECT_TRUE(main().page(1).isActive());
+    freshWindows();
+  }
+}
+
+TEST_F(StartPageTest, OnlyTheUnlockButtonUnlocksTheBoxesAndOnlyAbove90) {
+  for (int count : {90, 91}) {
+    SCOPED_TRACE(count);
+    main().FormShow();
+    main().get<SpeedButton>("AllowEditBtn").setTag(count);
+    restart();
+    auto& unlock = main().get<SpeedButton>("AllowEditBtn");
+    EXPECT_EQ(unlock.enabled(), count > 90);
+    EXPECT_FALSE(games().enabled());
+    EXPECT_FALSE(levels().enabled());
+    const QImage locked = unlock.glyph().image();
+    main().AllowEditBtnClick();
+    EXPECT_TRUE(games().enabled());
+    EXPECT_TRUE(levels().enabled());
+    EXPECT_NE(unlock.glyph().image(), locked) << "the padlock opens";
+    main().HlpBtnClick();
+    main().ReturBtnClick();
+    EXPECT_FALSE(games().enabled()) << "showing the start page locks the boxes again";
+    EXPECT_FALSE(levels().enabled());
+    EXPECT_EQ(unlock.glyph().image(), locked);
+    main().FormClose();
+    freshWindows();
+  }
+}
+
+// ---- options ------------------------------------------------------------------------
+
+TEST_F(StartPageTest, SoundOptionsOpenOrSilenceTheSoundFile) {
+  main().FormShow();
+  const QString wav = soundFileBesideTheGame();
+  auto& service = maingame::soundService();
+  box("CheckBox1").setChecked(false);
+  box("CheckBox1").onClick();
+  EXPECT_FALSE(service.soundsLoaded);
+  maingame::PlaySound(1);
+  EXPECT_TRUE(fake.sound->played.empty());
+
+  service.playerFree = false;  // a long sound was cut short by a dialog
+  box("CheckBox1").setChecked(true);
+  main().FormActivate();
+  EXPECT_TRUE(service.soundsLoaded);
+  EXPECT_TRUE(service.playerFree);
+  EXPECT_EQ(fake.sound->opened, QStringList{wav});
+  maingame::PlaySound(1);
+  EXPECT_EQ(fake.sound->played.size(), 1u);
+
+  // The bell box applies the options too; the open file is kept.
+  service.playerFree = false;
+  box("CheckBox2").onClick();
+  EXPECT_TRUE(service.playerFree);
+  EXPECT_EQ(fake.sound->opened.size(), 1);
+}
+
+TEST_F(StartPageTest, SpilResetsOptionsGameNumbersAndTheUnlockCount) {
+  main().FormShow();
+  box("CheckBox1").setChecked(false);
+  box("CheckBox2").setChecked(false);
+  box("CheckBox3").setChecked(true);
+  box("CheckBox4").setChecked(false);
+  auto& unlock = main().get<SpeedButton>("AllowEditBtn");
+  unlock.setTag(120);
+  unlock.setEnabled(true);
+  pick(games(), 4);
+  pick(levels(), 9);
+  main().totalScore = 777;
+  for (const char* f : {"Form1", "Res", "TogDlg"}) form(f).setTag(5);
+  form("BlokF").setTag(40);
+  const QString wav = soundFileBesideTheGame();
+  maingame::soundService().playerFree = false;
+
+  click("Spil1");
+  EXPECT_TRUE(box("CheckBox1").checked());
+  EXPECT_TRUE(box("CheckBox2").checked());
+  EXPECT_FALSE(box("CheckBox3").checked());
+  EXPECT_TRUE(box("CheckBox4").checked()) << "this reset turns the prize option on";
+  EXPECT_TRUE(maingame::soundService().soundsLoaded);
+  EXPECT_TRUE(maingame::soundService().playerFree);
+  EXPECT_EQ(fake.sound->opened, QStringList{wav});
+  EXPECT_EQ(unlock.tag(), 0);
+  EXPECT_FALSE(unlock.enabled());
+  for (const char* f : {"Form1", "Res", "TogDlg"}) EXPECT_EQ(form(f).tag(), 0) << f;
+  EXPECT_EQ(main().currentGame, 0);
+  EXPECT_EQ(main().currentLevel, 0);
+  EXPECT_EQ(main().totalScore, 0);
+  EXPECT_EQ(games().itemIndex(), 0);
+  EXPECT_EQ(levels().items().size(), 15);
+  EXPECT_EQ(levels().itemIndex(), 0);
+  EXPECT_EQ(form("BlokF").tag(), 40) << "best results have resets of their own";
+
+  // The count restarted from 0 has no line in the file, so the next start gives it its
+  // default of 1: the boxes stay locked. The options come back as the reset left them.
+  restart();
+  EXPECT_EQ(main().get<SpeedButton>("AllowEditBtn").tag(), 1);
+  EXPECT_FALSE(main().get<SpeedButton>("AllowEditBtn").enabled());
+  EXPECT_TRUE(box("CheckBox4").checked());
+  EXPECT_FALSE(box("CheckBox3").checked());
+  EXPECT_EQ(main().currentGame, 0);
+}
+
+// ---- the highscore menu -------------------------------------------------------------
+
+TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
+  main().FormShow();
+  form("BlokF").setTag(12);
+  form("BagF").setTag(120034);
+  form("GodsF").setTag(55);
+  form("BaneF").setTag(66);
+  // Rows of the table: Label5 row 4 Blok, 5 and 6 the Bagage halves; Label6 rows 2 Gods, 3 Bane.
+  auto [small, large] = highscoreColumns();
+  ASSERT_EQ(small.size(), 6);
+  ASSERT_EQ(large.size(), 6);
+  EXPECT_EQ(small.mid(3), (QStringList{"12", "34", "12"}));
+  EXPECT_EQ(large.mid(1, 2), (QStringList{"55", "66"}));
+
+  struct Case {
+    const char* item;
+    QStringList small, large;
+  };
+  const Case cases[] = {
+      {"Blok1", {"0", "34", "12"}, {"55", "66"}},
+      {"Gods1", {"0", "34", "12"}, {"0", "66"}},
+      {"Bagage1", {"0", "0", "0"}, {"0", "66"}},
+      {"Bane1", {"0", "0", "0"}, {"0", "0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    click(c.item);
+    std::tie(small, large) = highscoreColumns();
+    EXPECT_EQ(small.mid(3), c.small);
+    EXPECT_EQ(large.mid(1, 2), c.large);
+  }
+  EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
+  EXPECT_EQ(form("BagF").tag(), Init::kPackedNone);
+  EXPECT_TRUE(fake.dialogs->messages.isEmpty()) << "the resets ask nothing";
+}
+
+// ---- the start picture's toys -------------------------------------------------------
+
+TEST_F(StartPageTest, CaptionsShowOnlyOverTheTwoToys) {
+  main().FormShow();
+  auto& intro = image("Introimg1");
+  EXPECT_TRUE(intro.widget()->hasMouseTracking()) << "moves without a button must arrive";
+  struct Case {
+    int x, y;
+    int toy;  // 0 locomotive, 1 coach, -1 neither
+  };
+  const Case cases[] = {
+      {61, 351, 0},  {309, 519, 0}, {180, 430, 0}, {60, 430, -1},  {310, 430, -1}, {180, 350, -1},
+      {180, 520, -1}, {406, 351, 1}, {639, 519, 1}, {405, 430, -1}, {640, 430, -1}, {520, 520, -1},
+      {350, 430, -1}, {200, 200, -1}, {650, 100, -1},
+  };
+  QString captions[2];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.x).arg(c.y).toStdString());
+    const QString before = intro.hint();
+    intro.onMouseMove(Shift{}, c.x, c.y);
+    EXPECT_EQ(intro.showHint(), c.toy >= 0);
+    if (c.toy < 0) {
+      EXPECT_EQ(intro.hint(), before) << "off the toys the caption is only switched off";
+      EXPECT_TRUE(intro.widget()->toolTip().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(intro.hint().count(kCrLf), 2) << "three lines";
+    EXPECT_EQ(intro.widget()->toolTip().count(u'\n'), 2);
+    if (captions[c.toy].isEmpty()) captions[c.toy] = intro.hint();
+    EXPECT_EQ(intro.hint(), captions[c.toy]);
+  }
+  EXPECT_NE(captions[0], captions[1]);
+  EXPECT_TRUE(captions[0].contains(QStringLiteral("0-4-0")));
+
+  // The same toys in English.
+  box("UKRB").setChecked(true);
+  main().DKRBClick();
+  intro.onMouseMove(Shift{}, 180, 430);
+  EXPECT_NE(intro.hint(), captions[0]);
+  EXPECT_TRUE(intro.hint().contains(QStringLiteral("0-4-0")));
+}
+
+// ---- pictures and the help page -----------------------------------------------------
+
+TEST_F(StartPageTest, ControlsHaveTheirPictures) {
+  main().FormShow();
+  EXPECT_EQ(image("bonuslabel").canvas().image().size(), QSize(80, 80));
+  EXPECT_EQ(image("sprogimg").canvas().image().size(), QSize(66, 32));
+  EXPECT_EQ(main().get<SpeedButton>("HSBtn").glyph().image().size(), QSize(24, 22));
+  EXPECT_EQ(main().get<SpeedButton>("AllowEditBtn").glyph().image().size(), QSize(26, 24));
+  for (const char* name : {"ReturBtn", "ReturBtn2", "ReturBtn3", "ReturBtn4", "ReturBtn5", "ReturBtn6"}) {
+    auto& back = main().get<SpeedButton>(QString::fromLatin1(name));
+    EXPECT_EQ(back.glyph().image().size(), QSize(100, 27)) << name;
+    EXPECT_EQ(back.bounds(), QRect(16, 40, 100, 27)) << name;
+  }
+}
+
+TEST_F(StartPageTest, HelpPicturesAreDrawnWhenTheHelpPageIsShown) {
+  main().FormShow();
+  EXPECT_TRUE(image("HlpImg1").canvas().isEmpty()) << "not at start-up";
+  EXPECT_TRUE(image("HlpImg2").canvas().isEmpty());
+  main().HlpBtnClick();
+  EXPECT_EQ(image("HlpImg1").canvas().image().size(), HelpPages::kSize);
+  EXPECT_TRUE(image("HlpImg2").canvas().isEmpty()) << "only the language shown";
+  int key = 27;
+  main().FormKeyDown(key, Shift{});
+  EXPECT_TRUE(main().page(2).isActive());
+
+  box("UKRB").setChecked(true);
+  main().DKRBClick();
+  main().HlpBtnClick();
+  EXPECT_TRUE(image("HlpImg2").visible());
+  EXPECT_EQ(image("HlpImg2").canvas().image().size(), HelpPages::kSize);
+  EXPECT_NE(image("HlpImg2").canvas().image(), image("HlpImg1").canvas().image());
+}
+
+TEST(HelpPages, TextFitsItsSheetsInBothLanguagesAndAllArtExists) {
+  for (auto language : {HelpPages::Language::Danish, HelpPages::Language::English})
+    EXPECT_GE(HelpPages::BodyPixelSize(language), 11) << "body text of at least 11 pixels";
+  for (const QString& id : HelpPages::ArtIds())
+    EXPECT_TRUE(ui::ArtCache::instance().hasElement(id)) << id.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The sound service's gates: no file means silence, a long sound holds the others back
+// until it has been heard to its end, and with the bell off the bell is a short click.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "maingame/MainScene.h"
+#include "maingame/SoundTable.h"
+#include "support/Fakes.h"
+#include "ui/Form.h"
+
+namespace {
+
+using maingame::PlaySound;
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = fakes::installFakePorts();
+    ASSERT_TRUE(dir.isValid());
+    fake.system->exe = dir.filePath(QStringLiteral("rolvex"));
+    maingame::soundService() = {};
+    // The bell option is CheckBox2 of the main window.
+    auto& main = ui::Application::instance().create<ui::Form>(QStringLiteral("Form1"), QStringLiteral("TForm1"));
+    main.build({{.name = "CheckBox2", .kind = ui::Kind::CheckBox}});
+    bell = &main.get<ui::CheckBox>("CheckBox2");
+    bell->setChecked(true);
+  }
+  void TearDown() override {
+    ui::Application::instance().destroyForms();
+    maingame::soundService() = {};
+  }
+
+  QString putSoundFile() {
+    QFile wav(dir.filePath(QStringLiteral("tog.wav")));
+    EXPECT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF");
+    return wav.fileName();
+  }
+
+  // The numbers of the segments played so far (the first number of each segment).
+  std::vector<int> played() const {
+    std::vector<int> numbers;
+    for (const auto& p : fake.sound->played)
+      for (const auto& s : maingame::kSoundTable)
+        if (s.startMs == p.fromMs && s.endMs == p.toMs) {
+          numbers.push_back(s.number);
+          break;
+        }
+    return numbers;
+  }
+
+  fakes::FakePorts fake{};
+  QTemporaryDir dir;
+  ui::CheckBox* bell = nullptr;
+};
+
+TEST_F(SoundTest, WithoutASoundFileEverySoundIsSilent) {
+  maingame::LoadSounds();
+  EXPECT_FALSE(maingame::soundService().soundsLoaded);
+  EXPECT_TRUE(fake.sound->opened.isEmpty());
+  for (int n : {1, 2, 16, 77}) PlaySound(n);
+  EXPECT_TRUE(fake.sound->played.empty());
+
+  // A file that does not open is no better.
+  putSoundFile();
+  fake.sound->openSucceeds = false;
+  maingame::LoadSounds();
+  EXPECT_FALSE(maingame::soundService().soundsLoaded);
+  PlaySound(1);
+  EXPECT_TRUE(fake.sound->played.empty());
+}
+
+TEST_F(SoundTest, TheFileBesideTheGameIsOpenedOnceAndPlaysSegments) {
+  const QString wav = putSoundFile();
+  maingame::LoadSounds();
+  maingame::LoadSounds();  // every activation of the window applies the options again
+  EXPECT_TRUE(maingame::soundService().soundsLoaded);
+  EXPECT_EQ(fake.sound->opened, QStringList{wav});
+  PlaySound(1);
+  PlaySound(6);  // no such sound
+  ASSERT_EQ(fake.sound->played.size(), 1u);
+  EXPECT_EQ(fake.sound->played[0].fromMs, 13618);
+  EXPECT_EQ(fake.sound->played[0].toMs, 13866);
+  EXPECT_FALSE(fake.sound->played[0].notify);
+}
+
+TEST_F(SoundTest, ALongSoundHoldsOthersBackUntilItHasEnded) {
+  putSoundFile();
+  maingame::LoadSounds();
+  for (int longSound : {16, 77}) {
+    SCOPED_TRACE(longSound);
+    fake.sound->played.clear();
+    PlaySound(longSound);
+    PlaySound(1);
+    PlaySound(longSound);
+    EXPECT_EQ(played(), std::vector<int>{longSound});
+    EXPECT_TRUE(fake.sound->played[0].notify);
+    EXPECT_FALSE(maingame::soundService().playerFree);
+    fake.sound->finish();
+    PlaySound(1);
+    EXPECT_EQ(played(), (std::vector<int>{longSound, 1}));
+  }
+  // A player that fails frees the service as well.
+  PlaySound(16);
+  ASSERT_TRUE(fake.sound->failed);
+  fake.sound->failed();
+  EXPECT_TRUE(maingame::soundService().playerFree);
+}
+
+TEST_F(SoundTest, WithTheBellOffTheBellSoundsAreAClickThatDoesNotBlock) {
+  putSoundFile();
+  maingame::LoadSounds();
+  bell->setChecked(false);
+  for (int n : {16, 17, 18}) PlaySound(n);
+  PlaySound(1);
+  EXPECT_EQ(played(), (std::vector<int>{2, 2, 2, 1}));
+  for (const auto& p : fake.sound->played) EXPECT_FALSE(p.notify);
+  EXPECT_TRUE(maingame::soundService().playerFree);
+  PlaySound(77);  // not a bell: still long
+  EXPECT_FALSE(maingame::soundService().playerFree);
+}
+
+}  // namespace
