@@ -55,7 +55,12 @@ escape() {
 }
 
 xdotool mousemove --window "$win" 700 10  # off the buttons, so no hover frame
-sleep 0.3
+sleep 1
+# Nothing moves on the start page, so nothing may run: no CPU time while idle.
+cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+before=$(cpu); sleep 3; after=$(cpu)
+echo "CPU time while idle for 3 s: $(( (after - before) * 10 )) ms"
+[ $(( after - before )) -le 1 ] || { echo "the idle start page uses CPU time"; exit 1; }
 shot start
 # Each page button with the name of its page: five bonus pages and the help page.
 for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310 bagage" "150 92 help"; do

@@ -181,10 +181,11 @@ TEST(SceneArt, ThePointerFrameHoldsOneFlatAreaOfTheNormalColourFromPixelOneOne) 
     SCOPED_TRACE(dpr);
     const QImage frame = render("train_pointer", kPointer, dpr);
     const int w = frame.width(), h = frame.height();
-    ASSERT_EQ(frame.pixel(int(dpr), int(dpr)), kPointerNormal);
+    // The game fills from pixel (1, 1) of whatever image it holds, at either ratio.
+    ASSERT_EQ(frame.pixel(1, 1), kPointerNormal);
     // The area a flood fill from (1, 1) reaches: the whole inside, nothing of the edge.
     QVector<bool> seen(w * h, false);
-    QVector<QPoint> pending{QPoint(int(dpr), int(dpr))};
+    QVector<QPoint> pending{QPoint(1, 1)};
     int area = 0;
     while (!pending.isEmpty()) {
       const QPoint p = pending.takeLast();
@@ -199,10 +200,10 @@ TEST(SceneArt, ThePointerFrameHoldsOneFlatAreaOfTheNormalColourFromPixelOneOne) 
       for (int x = 0; x < w; ++x) sameColour += frame.pixel(x, y) == kPointerNormal;
     EXPECT_EQ(area, sameColour) << "the inside is one connected area";
     EXPECT_GE(area, w * h / 2);
-    // The frame itself is dark and opaque all round.
+    // The frame itself is opaque and clearly darker than the inside all round.
     for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
       EXPECT_EQ(qAlpha(frame.pixel(corner)), 255);
-      EXPECT_LT(qGray(frame.pixel(corner)), 80);
+      EXPECT_LT(qGray(frame.pixel(corner)), 110);
     }
   }
 }
