@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextDocument>
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "ui/ArtCache.h"
@@ -27,8 +29,8 @@ struct Section {
   const char* body;
 };
 
-// A compact sheet puts each section's one icon beside its heading and indents the body
-// under the heading; the others give the icons a row of their own above a full-width body.
+// A compact sheet puts each section's one icon at the left and runs the heading into the
+// indented body; the others give the icons a row of their own above a full-width body.
 struct Sheet {
   const char* title;
   bool compact;
@@ -61,14 +63,14 @@ const Page kDanish = {
               "brikkerne ovenover falder ned, og nye kommer til."},
              {{"board_layer1", "board_layer2", "board_layer3"},
               "Fjern alle lag",
-              "Felterne har op til tre lag: papir, træ og stål. Hver række fjerner et lag fra "
-              "sine felter. Brikker på stål sidder fast, men kan godt indgå i en række. Banen "
-              "er klaret, når <b>alle lag er væk</b>."},
+              "Felterne har op til tre lag: papir, træ og stål. En række tager et lag af hvert "
+              "af sine felter; brikker på stål kan ikke flyttes. Banen er klaret, når <b>alle "
+              "lag er væk</b>."},
              {{"icons_19", "icons_16"},
               "Uret og toget",
-              "Uret starter ved dit første klik. Mens tiden går, ruller toget ind mod perronen – "
-              "når det er fremme, er banen tabt. Klokken ringer, når tiden er knap, og til sidst "
-              "blinker brættet."},
+              "Uret starter ved dit første klik, og toget ruller ind mod perronen: når det er "
+              "fremme, er tiden gået. Klokken ringer, når tiden er knap; til sidst blinker "
+              "brættet."},
              {{"icons_21"},
               "15 baner pr. station",
               "Hvert spil har sin station og 15 baner; viseren på vandtårnet viser, hvor langt "
@@ -79,13 +81,13 @@ const Page kDanish = {
          {
              {{"icons_27", "icons_28", "icons_29"},
               "Præmieikoner",
-              "Klik på et præmieikon, så rydder det <b>3 × 3 felter</b>, <b>en søjle</b> eller "
-              "<b>en række</b>. Det tager et lag pr. felt – eller alle lag, når »Præmieikoner "
-              "rydder felter helt« er valgt."},
+              "Et klik på et præmieikon rydder <b>3 × 3 felter</b>, <b>en søjle</b> eller <b>en "
+              "række</b>: et lag pr. felt, eller alle lag med »Præmieikoner rydder felter "
+              "helt«."},
              {{"icons_7+M", "icons_12+T"},
               "Mærkerne M og T",
-              "Ryd en brik med <b>lup (M)</b>, og du får en magisk ladning. Ryd en med "
-              "<b>ur (T)</b>, og banen får ekstra tid, mens toget holder stille lidt."},
+              "En brik med <b>lup (M)</b> giver en magisk ladning, når den ryddes; en med "
+              "<b>ur (T)</b> giver ekstra tid, mens toget venter."},
              {{"icons_10"},
               "Den røde lanterne",
               "Hvert felt, lanternen falder igennem, får et lag mere – undtagen når "
@@ -97,16 +99,17 @@ const Page kDanish = {
               "mere."},
              {{"icons_24", "icons_24"},
               "Vendespil",
-              "<b>Bov strand T.</b> og <b>Lynghede T.</b> er vendespil: vend kort for kort, og "
-              "find alle par, før toget er fremme."},
+              "<b>Bov strand T.</b> og <b>Lynghede T.</b> er vendespil: find alle par af kort, "
+              "før toget er fremme."},
          }},
         {"Bonusspil og puslespil",
          true,
          {
              {{"icons_17"},
               "Gods",
-              "Skub vognpar ind på sporene: <b>↑ ↓</b> flytter, <b>←</b> vender, <b>→</b> "
-              "skubber. Tre ens vogne i træk forsvinder; point køber et lokomotiv."},
+              "Skub vognpar ind på sporene: <b>↑&nbsp;↓</b>&nbsp;flytter, <b>←</b>&nbsp;vender, "
+              "<b>→</b>&nbsp;skubber. Tre eller flere ens vogne, der rører hinanden, forsvinder, "
+              "og point køber et lokomotiv."},
              {{"icons_4"},
               "Blok",
               "Klik grupper af ens skilte væk, og ryd brættet på færrest træk. "
@@ -117,8 +120,8 @@ const Page kDanish = {
               "brændstoffet slipper op."},
              {{"icons_20"},
               "Bagage",
-              "Flyt kufferter ad frie veje; fire ens på stribe bliver hentet. Få alle kufferter "
-              "med mærkeseddel væk."},
+              "Flyt kufferter ad frie veje; fire ens på stribe (fem på det store bræt) bliver "
+              "hentet. Få alle kufferter med mærkeseddel væk."},
              {{"icons_9"},
               "Legetøjsbanen",
               "Læg skinner, og lad urværkslokomotivet køre. Klik på blikfiguren for et "
@@ -148,14 +151,14 @@ const Page kEnglish = {
               "the icons above fall, and new ones drop in."},
              {{"board_layer1", "board_layer2", "board_layer3"},
               "Clear every layer",
-              "Cells have up to three layers: paper, wood and steel. Every line takes one layer "
-              "off its cells. Icons on steel are stuck, but they can still be part of a line. "
-              "The level is won when <b>every layer is gone</b>."},
+              "Cells have up to three layers: paper, wood and steel. A line takes one layer off "
+              "each of its cells; icons on steel cannot move. The level is won when <b>every "
+              "layer is gone</b>."},
              {{"icons_19", "icons_16"},
-              "The clock and the train",
-              "The clock starts at your first click. As time goes by, the train rolls in towards "
-              "the platform – when it arrives, the level is lost. The bell rings when time runs "
-              "short, and at the end the board blinks."},
+              "Clock and train",
+              "The clock starts at your first click, and the train rolls in towards the "
+              "platform: when it arrives, time is up. The bell rings as time runs short; at the "
+              "end the board blinks."},
              {{"icons_21"},
               "15 levels per station",
               "Each game has its station and 15 levels; the pointer on the water tower shows how "
@@ -167,13 +170,13 @@ const Page kEnglish = {
          {
              {{"icons_27", "icons_28", "icons_29"},
               "Prize icons",
-              "Click a prize icon and it clears <b>3 × 3 cells</b>, <b>a column</b> or <b>a "
-              "row</b>. It takes one layer from each cell – or every layer when “Prize icons "
-              "clear cells fully” is chosen."},
+              "A click on a prize icon clears <b>3 × 3 cells</b>, <b>a column</b> or <b>a "
+              "row</b>: one layer per cell, or every layer with “Prize icons clear cells "
+              "fully”."},
              {{"icons_7+M", "icons_12+T"},
               "The markers M and T",
-              "Clear an icon with the <b>magnifier (M)</b> and you gain a magic charge. Clear one "
-              "with the <b>clock (T)</b> and the level gains time while the train waits."},
+              "An icon with the <b>magnifier (M)</b> gives a magic charge when cleared; one with "
+              "the <b>clock (T)</b> gives extra time while the train waits."},
              {{"icons_10"},
               "The red lantern",
               "Every cell the lantern falls through gains a layer – except while prize icons "
@@ -184,16 +187,17 @@ const Page kEnglish = {
               "the disc costs a charge. Click the person on the platform for one more."},
              {{"icons_24", "icons_24"},
               "Pairs games",
-              "<b>Bov strand T.</b> and <b>Lynghede T.</b> are pairs games: turn the cards one "
-              "by one and find every pair before the train arrives."},
+              "<b>Bov strand T.</b> and <b>Lynghede T.</b> are pairs games: find every pair of "
+              "cards before the train arrives."},
          }},
         {"Bonus games and puzzles",
          true,
          {
              {{"icons_17"},
               "Freight",
-              "Push pairs of wagons onto the tracks: <b>↑ ↓</b> move, <b>←</b> turns, <b>→</b> "
-              "pushes. Three touching wagons of a kind vanish; points buy a locomotive."},
+              "Push pairs of wagons onto the tracks: <b>↑&nbsp;↓</b>&nbsp;move, <b>←</b>&nbsp;turns, "
+              "<b>→</b>&nbsp;pushes. Three or more touching wagons of a kind vanish; points buy a "
+              "locomotive that empties a track."},
              {{"icons_4"},
               "Blocks",
               "Click groups of equal signs away and clear the board in the fewest moves. "
@@ -204,8 +208,8 @@ const Page kEnglish = {
               "runs out."},
              {{"icons_20"},
               "Luggage",
-              "Move suitcases along free paths; four of a colour in a row are collected. Clear "
-              "every labelled suitcase."},
+              "Move suitcases along free paths; four of a colour in a row (five on the big "
+              "board) are collected. Clear away every labelled suitcase."},
              {{"icons_9"},
               "Toy railway",
               "Lay track and let the clockwork engine run. Click the tin toy for a picture "
@@ -233,11 +237,11 @@ const QColor kDeepBlue(0x1F, 0x3F, 0x63);
 const QColor kCream(0xFB, 0xF3, 0xDE);
 const QColor kSignShade(0x15, 0x29, 0x3F);
 
-constexpr int kIconSize = 22;
+constexpr int kIconSize = 20;
 constexpr int kIconGap = 2;
-constexpr int kMarkerSize = 11;
-constexpr int kHeadingGap = 3;   // between the icon row and the body
-constexpr int kSectionGap = 8;   // between two sections
+constexpr int kMarkerSize = 10;
+constexpr int kHeadingGap = 2;   // between the icon row and the body
+constexpr int kSectionGap = 6;   // between two sections
 // Body sizes tried from the most comfortable down; below 10 pixels it stops being easy to read.
 constexpr int kLargestBody = 12;
 constexpr int kSmallestBody = 10;
@@ -274,14 +278,14 @@ QRectF box(const QString& id) {
 QString columnBox(int sheet) { return QStringLiteral("help_box_col%1").arg(sheet + 1); }
 QString headBox(int sheet) { return QStringLiteral("help_box_head%1").arg(sheet + 1); }
 
-void drawIcon(QPainter& p, const QString& spec, const QPointF& at) {
+void drawIcon(QPainter& p, const QString& icon, const QPointF& at) {
   auto& art = ui::ArtCache::instance();
-  const qsizetype plus = spec.indexOf(u'+');
-  const QString id = plus < 0 ? spec : spec.left(plus);
+  const qsizetype plus = icon.indexOf(u'+');
+  const QString id = plus < 0 ? icon : icon.left(plus);
   p.drawImage(at, art.render(id, QSize(kIconSize, kIconSize), 1.0, Qt::KeepAspectRatio));
   if (plus < 0) return;
   // The board shows "T" as a clock and "M" as a magnifier in the icon's top-right corner.
-  const QString marker = spec.mid(plus + 1) == QLatin1String("T") ? QStringLiteral("gamebtn_clock")
+  const QString marker = icon.mid(plus + 1) == QLatin1String("T") ? QStringLiteral("gamebtn_clock")
                                                                   : QStringLiteral("gamebtn_magnifier");
   p.drawImage(at + QPointF(kIconSize - kMarkerSize + 2, -2), art.render(marker, QSize(kMarkerSize, kMarkerSize)));
 }
@@ -304,10 +308,10 @@ qreal layOutSheet(const Sheet& sheet, const QRectF& column, int pixels, QPainter
   for (const Section& s : sheet.sections) {
     if (y > column.top()) y += kSectionGap;
     if (sheet.compact) {
-      // The heading is the body's first line, set in the heading's face.
+      // The heading runs into the body, set in the heading's face.
       const QString html = QStringLiteral(
                                "<span style=\"font-family:'DejaVu Serif'; font-weight:bold; "
-                               "font-size:%1px; color:#1F3F63\">%2</span><br>%3")
+                               "font-size:%1px; color:#1F3F63\">%2</span>&nbsp; %3")
                                .arg(pixels + 1)
                                .arg(text(s.heading), text(s.body));
       const qreal indent = kIconSize + 6;
@@ -328,10 +332,14 @@ qreal layOutSheet(const Sheet& sheet, const QRectF& column, int pixels, QPainter
         drawIcon(*p, QString::fromLatin1(icon), QPointF(x, y));
         x += kIconSize + kIconGap;
       }
-      p->setFont(heading);
+      // A heading too long for the row beside its icons gets a smaller face, never cut.
+      const QRectF room(x + 4, y, column.right() - x - 4, kIconSize);
+      QFont face = heading;
+      for (int size = pixels + 1; size > 8 && QFontMetricsF(face).horizontalAdvance(text(s.heading)) > room.width();)
+        face.setPixelSize(--size);
+      p->setFont(face);
       p->setPen(kDeepBlue);
-      p->drawText(QRectF(x + 4, y, column.right() - x - 4, kIconSize), Qt::AlignLeft | Qt::AlignVCenter,
-                  text(s.heading));
+      p->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text(s.heading));
     }
     y += kIconSize + kHeadingGap;
     auto doc = textDocument(text(s.body), pixels, column.width());

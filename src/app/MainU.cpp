@@ -8,7 +8,6 @@
 
 #include "app/HelpPages.h"
 #include "app/TogDlgU.h"
-#include "maingame/BoardArt.h"
 #include "maingame/LevelsU.h"
 #include "maingame/MainScene.h"
 #include "settings/FormState.h"
@@ -40,15 +39,11 @@ constexpr int kKeySpace = 32;
 constexpr int kKeyP = 80;
 constexpr int kKeyF1 = 112;
 
-QImage startArt(const char* id, QSize size) {
-  return ArtCache::instance().render(QString::fromLatin1(id), size);
-}
-
 // AllowEditBtn shows a closed padlock while the choice boxes are locked, an open one
 // once it has unlocked them.
 void showChoiceLock(Form& form, bool locked) {
   auto& button = form.get<SpeedButton>("AllowEditBtn");
-  button.glyph().assign(startArt(locked ? "startui_locked" : "startui_unlocked", QSize(button.width(), button.height())));
+  button.glyph().assign(picture(locked ? QStringLiteral("AllowEditLocked") : QStringLiteral("AllowEditOpen")));
 }
 
 Form& formNamed(const char* name) {
@@ -135,20 +130,16 @@ void TForm1::buildGamePage() {
       {.name = "ViserImg", .kind = Kind::Image, .parent = "TabSheet1", .left = 54, .top = 66,
        .width = 25, .height = 14, .visible = false},
       {.name = "Magic", .kind = Kind::Image, .parent = "TabSheet1", .left = 24, .top = 248,
-       .width = maingame::kMagicDiscSize.width(), .height = maingame::kMagicDiscSize.height(),
+       .width = maingame::kMagicDiscSize, .height = maingame::kMagicDiscSize,
        .visible = false},
       {.name = "Magicno", .kind = Kind::Label, .parent = "TabSheet1", .left = 44, .top = 272,
-       .caption = " x 0", .visible = false, .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10,
-       .bold = true},
+       .caption = " x 0", .visible = false, .colour = rgb(0xFB, 0xF3, 0xDE),
+       .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true},
       {.name = "Label9", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 10,
        .caption = "", .visible = false, .fontSize = 10, .bold = true},
   });
-  get<Image>("Magic").setPicture(maingame::MagicDisc());
-  for (const char* b : {"StartBtn", "PauseBtn", "MenuBtn"}) {
-    auto& button = get<SpeedButton>(QString::fromLatin1(b));
-    const QString which = QString::fromLatin1(b).chopped(3).toLower();
-    button.glyph().assign(maingame::GameButtonPicture(which, QSize(button.width() - 4, button.height() - 4)));
-  }
+  // The count sits on a small cream plate, readable over any scene.
+  get<Label>("Magicno").setTransparent(false);
   get<Panel>("Panel1").setBevel(false);
   get<TabSheet>("TabSheet1").doubleBuffered = true;
   mainGame = std::make_unique<maingame::MainGame>(*this, currentGame, currentLevel, totalScore);
@@ -638,7 +629,7 @@ bool inside(const QRect& r, int x, int y) {
 }  // namespace
 
 void TForm1::Introimg1MouseMove(int x, int y) {
-  auto& picture = get<Image>("Introimg1");
+  auto& intro = get<Image>("Introimg1");
   const Toy* over = nullptr;
   for (const Toy& toy : kToys)
     if (inside(toy.area, x, y)) {
@@ -646,12 +637,12 @@ void TForm1::Introimg1MouseMove(int x, int y) {
       break;
     }
   if (over)
-    picture.setHint(QString::fromUtf8(get<CheckBox>("DKRB").checked() ? over->danish : over->english));
-  picture.setShowHint(over != nullptr);
+    intro.setHint(QString::fromUtf8(get<CheckBox>("DKRB").checked() ? over->danish : over->english));
+  intro.setShowHint(over != nullptr);
   // A tip already on the screen follows the pointer from toy to toy, and goes when it leaves.
   if (QToolTip::isVisible()) {
     if (over)
-      QToolTip::showText(QCursor::pos(), picture.widget()->toolTip(), picture.widget());
+      QToolTip::showText(QCursor::pos(), intro.widget()->toolTip(), intro.widget());
     else
       QToolTip::hideText();
   }
@@ -705,16 +696,15 @@ void TForm1::Bane1Click() { formNamed("BaneF").setTag(0); }
 
 void TForm1::Bagage1Click() { formNamed("BagF").setTag(kPackedNone); }
 
-// The small pictures of the start page's controls and the return buttons. They are tiny
-// and drawn from one small art file, so the first page pays next to nothing for them.
+// The small pictures of the start page's controls and the return buttons, baked at build
+// time like the rest of the first page.
 void TForm1::buildStartArt() {
-  get<Image>("bonuslabel").setPicture(startArt("startui_slide", QSize(80, 80)));
-  get<Image>("sprogimg").setPicture(startArt("startui_flags", QSize(66, 32)));
-  auto& hs = get<SpeedButton>("HSBtn");
-  hs.glyph().assign(startArt("startui_trophy", QSize(hs.width(), hs.height())));
+  get<Image>("bonuslabel").setPicture(picture(QStringLiteral("bonuslabel")));
+  get<Image>("sprogimg").setPicture(picture(QStringLiteral("sprogimg")));
+  get<SpeedButton>("HSBtn").glyph().assign(picture(QStringLiteral("HSBtnImg")));
   showChoiceLock(*this, true);
   // One language-neutral picture, since the language switch copies no lettering into them.
-  const QImage back = startArt("startui_back", QSize(100, 27));
+  const QImage back = picture(QStringLiteral("ReturBtnImg"));
   for (const char* name : {"ReturBtn", "ReturBtn2", "ReturBtn3", "ReturBtn4", "ReturBtn5", "ReturBtn6"})
     if (auto* button = dynamic_cast<SpeedButton*>(find(QString::fromLatin1(name)))) button->glyph().assign(back);
 }

@@ -85,7 +85,7 @@ QImage MarkerStrip() {
   return strip;
 }
 
-QImage MagicDisc() { return render("gamebtn_magic", kMagicDiscSize); }
+QImage MagicDisc() { return render("gamebtn_magic", QSize(kMagicDiscSize, kMagicDiscSize)); }
 
 QImage GameButtonPicture(const QString& which, QSize size) {
   return ui::ArtCache::instance().render(QStringLiteral("gamebtn_") + which, size);

@@ -18,7 +18,7 @@ QImage IconStrip();
 // 32 x 16: the "T" marker (a clock) at x 0, the "M" marker (a magnifier) at x 16.
 QImage MarkerStrip();
 // The magic disc at its size on the game page.
-inline constexpr QSize kMagicDiscSize{34, 34};
+inline constexpr int kMagicDiscSize = 34;  // square
 QImage MagicDisc();
 // The pictures of StartBtn, PauseBtn and MenuBtn ("start", "pause", "menu").
 QImage GameButtonPicture(const QString& which, QSize size);

@@ -1,12 +1,16 @@
 // The main game's board on the page: the sprites, drawing tiles and icons from the strips
 // of TRes, building a match level, and the player's presses, drags and exchanges.
 #include <QEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
+#include "maingame/BoardArt.h"
 #include "maingame/LevelsU.h"
 #include "maingame/MainGame.h"
 #include "maingame/MainScene.h"
+#include "maingame/ResU.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -80,6 +84,18 @@ QString MainGame::templateText(const char* label) const {
 
 // ---- sprites and drawing -----------------------------------------------------------
 
+void MainGame::LoadPictures() {
+  if (auto* res = dynamic_cast<ResU::TRes*>(res_)) res->LoadBoardPictures();
+  auto& disc = form_.get<Image>("Magic");
+  if (!disc.canvas().isEmpty()) return;
+  disc.setPicture(MagicDisc());
+  for (const char* b : {"StartBtn", "PauseBtn", "MenuBtn"}) {
+    auto& button = form_.get<SpeedButton>(QString::fromLatin1(b));
+    const QString which = QString::fromLatin1(b).chopped(3).toLower();
+    button.glyph().assign(GameButtonPicture(which, QSize(button.width() - 4, button.height() - 4)));
+  }
+}
+
 void MainGame::SetUpSprites() {
   res_ = Application::instance().find(QStringLiteral("Res"));
   int n = 0;
@@ -118,11 +134,13 @@ void MainGame::SetUpSprites() {
   // The green bar is a strip of its full length, shown as wide as the control.
   auto& green = form_.get<Image>("GreenImg");
   QImage bar(700, green.height(), QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < bar.height(); ++y) {
-    const int shade = 210 - 9 * y;
-    const QRgb colour = qRgb(qMax(40, shade / 3), qMin(230, shade), qMax(40, shade / 3 + 10));
-    for (int x = 0; x < bar.width(); ++x) bar.setPixel(x, y, colour);
-  }
+  QPainter painter(&bar);
+  QLinearGradient shade(0, 0, 0, bar.height());
+  shade.setColorAt(0, QColor(0x9C, 0xCB, 0x62));
+  shade.setColorAt(1, QColor(0x4E, 0x84, 0x34));
+  painter.fillRect(bar.rect(), shade);
+  painter.fillRect(QRect(0, 0, bar.width(), 1), QColor(0xD8, 0xEE, 0xB0));
+  painter.end();
   green.setPicture(bar);
 }
 

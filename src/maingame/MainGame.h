@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "maingame/Board.h"
+#include "maingame/BoardArt.h"
 #include "ui/Component.h"
 
 namespace ui {
@@ -93,6 +94,9 @@ class MainGame {
   // ---- board set-up and drawing --------------------------------------------------------
   // Numbers the picture controls named "Image..." in creation order and wires them.
   void SetUpSprites();
+  // The pictures of the board and of the game page's disc and buttons, drawn at the first
+  // level start (the start page does not need them).
+  void LoadPictures();
   ui::Image& sprite(int n) const { return *sprites_[n]; }
   bool spriteHidden(int n) const;
   void HideSprite(int n);

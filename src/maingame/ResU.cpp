@@ -27,9 +27,14 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
       {.name = "Icons", .kind = Kind::Image, .top = 84, .width = 1260, .height = 50},
       {.name = "DivImg", .kind = Kind::Image, .top = 134, .width = 32, .height = 16},
   });
+}
+
+void TRes::LoadBoardPictures() {
+  auto& icons = get<Image>("Icons");
+  if (!icons.canvas().isEmpty()) return;
   get<Image>("Tiles").setPicture(maingame::TileStrip(false));
   get<Image>("ActiveTiles").setPicture(maingame::TileStrip(true));
-  get<Image>("Icons").setPicture(maingame::IconStrip());
+  icons.setPicture(maingame::IconStrip());
   get<Image>("DivImg").setPicture(maingame::MarkerStrip());
 }
 

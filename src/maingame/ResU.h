@@ -9,6 +9,9 @@ namespace ResU {
 class TRes : public ui::Form {
  public:
   TRes();
+  // The board's strips are drawn when the first level starts, so that they cost the
+  // start page nothing.
+  void LoadBoardPictures();
 };
 
 }  // namespace ResU

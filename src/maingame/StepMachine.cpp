@@ -14,6 +14,7 @@ namespace maingame {
 using namespace ui;
 
 void MainGame::StartLevel() {
+  LoadPictures();
   ++levelRun_;
   const int run = levelRun_;
   prizeOnBoard = {};

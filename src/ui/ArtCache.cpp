@@ -188,6 +188,12 @@ const QSize kSmallButton(131, 27);
 const PictureSpec kPictures[] = {
     {"Introimg1", Kind::Element, {700, 545}, "start_intro", {}, nullptr, nullptr},
     {"rutekort", Kind::Element, {140, 120}, "start_routemap", {}, nullptr, nullptr},
+    {"bonuslabel", Kind::Element, {80, 80}, "startui_slide", {}, nullptr, nullptr},
+    {"sprogimg", Kind::Element, {66, 32}, "startui_flags", {}, nullptr, nullptr},
+    {"AllowEditLocked", Kind::Element, {26, 24}, "startui_locked", {}, nullptr, nullptr},
+    {"AllowEditOpen", Kind::Element, {26, 24}, "startui_unlocked", {}, nullptr, nullptr},
+    {"HSBtnImg", Kind::Element, {24, 22}, "startui_trophy", {}, nullptr, nullptr},
+    {"ReturBtnImg", Kind::Element, {100, 27}, "startui_back", {}, nullptr, nullptr},
     {"StartupBtnImg", Kind::Strip, {378, 31}, "button_red_large", kBigButton, "Start spil",
      "Start game"},
     {"HlpBtnImg", Kind::Strip, {378, 31}, "button_blue_large", kBigButton, "Hjælp", "Help"},

@@ -78,6 +78,9 @@ class ArtCache {
 
 // The named pictures of the program at their exact sizes:
 //  "Introimg1" the start page picture; "rutekort" the route map of the eight stations;
+//  the start page's small pictures "bonuslabel" (the slide puzzle box), "sprogimg" (the two
+//  flags), "AllowEditLocked" and "AllowEditOpen" (the padlock), "HSBtnImg" (the trophy) and
+//  "ReturBtnImg" (the return buttons' arrow home);
 //  the button strips of BonusF ("StartupBtnImg", "HlpBtnImg", "ExitBtnImg", "BonusBtnImg",
 //  "BlokBtnImg", "ToyRRBtnImg", "BaneBtnImg", "BagageBtnImg", "IgenBtnImg"), each with the
 //  Danish button at x 0 and the English one at x 189; "StartStopBtnImg" with "Start" on

@@ -652,8 +652,9 @@ MenuItem::MenuItem(Form& form, const QString& name, PopupMenu& menu)
 QString MenuItem::caption() const { return action_->isSeparator() ? QStringLiteral("-") : action_->text(); }
 void MenuItem::setCaption(const QString& text) {
   // A caption of "-" makes the item a separator line.
-  action_->setSeparator(text == QLatin1String("-"));
-  action_->setText(text);
+  const bool separator = text == QLatin1String("-");
+  action_->setSeparator(separator);
+  action_->setText(separator ? QString() : text);
 }
 bool MenuItem::checked() const { return action_->isChecked(); }
 void MenuItem::setChecked(bool on) {

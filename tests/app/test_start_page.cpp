@@ -268,12 +268,12 @@ TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
   form("BagF").setTag(120034);
   form("GodsF").setTag(55);
   form("BaneF").setTag(66);
-  // Rows of the table: Label5 row 4 Blok, 5 and 6 the Bagage halves; Label6 rows 2 Gods, 3 Bane.
+  // Label5 ends with Blok and the two Bagage halves; Label6 holds Gods and Bane, then blanks.
   auto [small, large] = highscoreColumns();
-  ASSERT_EQ(small.size(), 6);
-  ASSERT_EQ(large.size(), 6);
-  EXPECT_EQ(small.mid(3), (QStringList{"12", "34", "12"}));
-  EXPECT_EQ(large.mid(1, 2), (QStringList{"55", "66"}));
+  // The headings come from the language file and may take more than one line.
+  auto numbers = [&] { return std::pair{small.mid(small.size() - 3), large.mid(large.size() - 5, 2)}; };
+  EXPECT_EQ(numbers().first, (QStringList{"12", "34", "12"}));
+  EXPECT_EQ(numbers().second, (QStringList{"55", "66"}));
 
   struct Case {
     const char* item;
@@ -289,8 +289,8 @@ TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
     SCOPED_TRACE(c.item);
     click(c.item);
     std::tie(small, large) = highscoreColumns();
-    EXPECT_EQ(small.mid(3), c.small);
-    EXPECT_EQ(large.mid(1, 2), c.large);
+    EXPECT_EQ(numbers().first, c.small);
+    EXPECT_EQ(numbers().second, c.large);
   }
   EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
   EXPECT_EQ(form("BagF").tag(), Init::kPackedNone);

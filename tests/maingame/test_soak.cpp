@@ -175,8 +175,12 @@ TEST_F(Soak, RandomLegalMovesKeepTheBoardSound) {
         continue;
       }
       ASSERT_EQ(brokenInvariant(), "") << context;
-      if (scores) EXPECT_GT(game->levelScore, scoreBefore) << context;
-      if (clearFully) EXPECT_LE(layers(), layersBefore) << context;
+      if (scores) {
+        EXPECT_GT(game->levelScore, scoreBefore) << context;
+      }
+      if (clearFully) {
+        EXPECT_LE(layers(), layersBefore) << context;
+      }
       EXPECT_FALSE(game->selected) << context;
     }
   }
