@@ -17,6 +17,7 @@
 #include "settings/Init.h"
 #include "toyrail/TintoyU.h"
 #include "ui/ArtCache.h"
+#include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
 
 // The version record of the executable, found in the file by FileVersionText.
@@ -98,6 +99,7 @@ int run(int argc, char** argv) {
     }
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
     main.LoadDeferredArt();
+    ui::loadSoundPlayer();
   });
   main.show();
   const int status = QApplication::exec();

@@ -136,10 +136,12 @@ void TForm1::buildGamePage() {
        .caption = " x 0", .visible = false, .colour = rgb(0xFB, 0xF3, 0xDE),
        .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true},
       {.name = "Label9", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 10,
-       .caption = "", .visible = false, .fontSize = 10, .bold = true},
+       .caption = "", .visible = false, .colour = rgb(0xFB, 0xF3, 0xDE),
+       .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true},
   });
-  // The count sits on a small cream plate, readable over any scene.
+  // The count and the pairs instruction sit on small cream plates, readable over any scene.
   get<Label>("Magicno").setTransparent(false);
+  get<Label>("Label9").setTransparent(false);
   get<Panel>("Panel1").setBevel(false);
   get<TabSheet>("TabSheet1").doubleBuffered = true;
   mainGame = std::make_unique<maingame::MainGame>(*this, currentGame, currentLevel, totalScore);
@@ -297,6 +299,13 @@ void TForm1::wireHandlers() {
   // Moves without a pressed button must arrive too: the captions follow the pointer.
   intro.widget()->setMouseTracking(true);
   get<TabSheet>("TabSheet3").onShow = [this] { TabSheet3Show(); };
+  // The hidden sound test field: a number followed by Space plays that sound; the number
+  // stays, so Space plays it again.
+  get<Edit>("auxED").onKeyDown = [this](int& key, Shift) {
+    if (key != kKeySpace) return;
+    maingame::PlaySound(get<Edit>("auxED").text().trimmed().toInt());
+    key = 0;
+  };
 }
 
 TabSheet& TForm1::page(int n) const { return get<TabSheet>(QStringLiteral("TabSheet%1").arg(n)); }

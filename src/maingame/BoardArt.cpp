@@ -1,6 +1,7 @@
 // Composes the main game's strips from board.svg, icons.svg and gamebtn.svg.
 #include "maingame/BoardArt.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 
 #include "ui/ArtCache.h"
@@ -87,6 +88,23 @@ QImage MarkerStrip() {
 
 QImage MagicDisc() { return render("gamebtn_magic", QSize(kMagicDiscSize, kMagicDiscSize)); }
 
+QImage PointerFrame() { return render("train_pointer", QSize(25, 14)); }
+
+QImage GreenBar(int width, int height) {
+  QImage bar(width, height, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&bar);
+  // Brighter and yellower than any station's grass, with dark edges, so that it reads on
+  // grass, gravel and snow alike.
+  QLinearGradient shade(0, 0, 0, height);
+  shade.setColorAt(0, QColor(0xD8, 0xF7, 0x8E));
+  shade.setColorAt(0.45, QColor(0x8E, 0xD4, 0x3A));
+  shade.setColorAt(1, QColor(0x4F, 0x9A, 0x22));
+  painter.fillRect(bar.rect(), shade);
+  painter.fillRect(QRect(0, 0, width, 1), QColor(0x2A, 0x4E, 0x16));
+  painter.fillRect(QRect(0, height - 1, width, 1), QColor(0x2A, 0x4E, 0x16));
+  return bar;
+}
+
 QImage GameButtonPicture(const QString& which, QSize size) {
   return ui::ArtCache::instance().render(QStringLiteral("gamebtn_") + which, size);
 }
@@ -98,6 +116,7 @@ QStringList BoardArtIds() {
   ids << QString::fromLatin1(kSelectFrame);
   for (int code = 1; code < kIcons; ++code)
     if (code != 15) ids << QStringLiteral("icons_%1").arg(code);
+  ids << QStringLiteral("train_pointer");
   for (const char* id : {"gamebtn_clock", "gamebtn_magnifier", "gamebtn_magic", "gamebtn_start",
                          "gamebtn_pause", "gamebtn_menu"})
     ids << QString::fromLatin1(id);

@@ -1,5 +1,6 @@
 // The main game's pictures, composed from the art files: the tile and icon strips of TRes,
-// the marker pictures, the magic disc and the pictures of the game page's buttons.
+// the marker pictures, the magic disc, the level pointer, the green bar and the pictures of
+// the game page's buttons.
 #pragma once
 
 #include <QImage>
@@ -20,6 +21,10 @@ QImage MarkerStrip();
 // The magic disc at its size on the game page.
 inline constexpr int kMagicDiscSize = 34;  // square
 QImage MagicDisc();
+// The level pointer's frame (25 x 14), its inside the pointer's normal colour.
+QImage PointerFrame();
+// The green progress bar at its full length.
+QImage GreenBar(int width, int height);
 // The pictures of StartBtn, PauseBtn and MenuBtn ("start", "pause", "menu").
 QImage GameButtonPicture(const QString& which, QSize size);
 

@@ -122,7 +122,10 @@ void MainGame::Timer2Timer() {
       }
       break;
     case 24: {
+      // The clock shows no time left, and the train, unless it is waiting, stands where
+      // that puts it: at the platform's end.
       form_.get<Label>("TimeLabel").setCaption(QStringLiteral("00:00"));
+      if (trainHold <= 0) PlaceTrain(scene.trainX0);
       // A running move is never cut: the time-out waits for it.
       if (busy) {
         next(timer, 24, kBusyRetryMs);

@@ -1,9 +1,7 @@
 // The main game's board on the page: the sprites, drawing tiles and icons from the strips
 // of TRes, building a match level, and the player's presses, drags and exchanges.
 #include <QEvent>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWidget>
 
 #include "maingame/BoardArt.h"
@@ -89,6 +87,12 @@ void MainGame::LoadPictures() {
   auto& disc = form_.get<Image>("Magic");
   if (!disc.canvas().isEmpty()) return;
   disc.setPicture(MagicDisc());
+  // The level pointer's frame; its inside is the normal pointer colour, which
+  // SetPointerColour swaps by flood fill.
+  form_.get<Image>("ViserImg").setPicture(PointerFrame());
+  // The green bar is a strip of its full length, shown as wide as the control.
+  form_.get<Image>("GreenImg").setPicture(GreenBar(form_.get<Image>("StationImg").width(),
+                                                    form_.get<Image>("GreenImg").height()));
   for (const char* b : {"StartBtn", "PauseBtn", "MenuBtn"}) {
     auto& button = form_.get<SpeedButton>(QString::fromLatin1(b));
     const QString which = QString::fromLatin1(b).chopped(3).toLower();
@@ -130,18 +134,6 @@ void MainGame::SetUpSprites() {
     count.onClick = [this] { MagicClick(); };
     count.widget()->installEventFilter(new ClickFilter(count.widget(), [&count] { count.onClick(); }));
   }
-
-  // The green bar is a strip of its full length, shown as wide as the control.
-  auto& green = form_.get<Image>("GreenImg");
-  QImage bar(700, green.height(), QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&bar);
-  QLinearGradient shade(0, 0, 0, bar.height());
-  shade.setColorAt(0, QColor(0x9C, 0xCB, 0x62));
-  shade.setColorAt(1, QColor(0x4E, 0x84, 0x34));
-  painter.fillRect(bar.rect(), shade);
-  painter.fillRect(QRect(0, 0, bar.width(), 1), QColor(0xD8, 0xEE, 0xB0));
-  painter.end();
-  green.setPicture(bar);
 }
 
 bool MainGame::spriteHidden(int n) const { return sprites_[n]->top() == kHiddenTop; }
@@ -338,10 +330,6 @@ void MainGame::Image1MouseUp(int, MouseButton button, int, int) {
   } else if (selected) {
     DrawTile(selCell, true, kind);
   }
-}
-
-void MainGame::Image260Click(int tileSprite) {
-  if (tileClick) tileClick(tileSprite);
 }
 
 void MainGame::SwapCells(CellPos a, CellPos b) {

@@ -4,6 +4,7 @@
 // window; it works on the window's components by name and on the pictures of TRes.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -33,6 +34,9 @@ struct SceneState {
 inline constexpr int kPointerNormal = 13156564;
 inline constexpr int kPointerLime = 65280;
 inline constexpr int kMagicCursor = 5;
+inline constexpr int kMessagePanel = 2;
+
+struct SceneRow;
 
 class MainGame {
  public:
@@ -43,14 +47,12 @@ class MainGame {
   MainGame& operator=(const MainGame&) = delete;
 
   // ---- what other units provide ------------------------------------------------------
-  // The dialog window's panels: 0 the pause panel, 1 the abort question; true for yes.
-  // Without it the pause does not wait and leaving is not asked.
+  // The dialog window's panels: 0 the pause panel, 1 the abort question, 2 the message
+  // before the last level; true for yes. Without it the pause does not wait, leaving is
+  // not asked and no message is shown.
   std::function<bool(int kind)> showDialogPanel;
   // The checkpoint save of a completed level.
   std::function<void()> saveGameState;
-  // The pairs levels: the board build of a pairs level and the click on a tile sprite.
-  std::function<void()> buildPairsBoard;
-  std::function<void(int tileSprite)> tileClick;
   // The screen cursor to go back to after the magic cursor.
   int defaultCursor = 0;
 
@@ -113,6 +115,7 @@ class MainGame {
   void Image1MouseDown(int spriteNumber, ui::MouseButton button, int x, int y);
   void Image1MouseMove(int spriteNumber, int x, int y);
   void Image1MouseUp(int spriteNumber, ui::MouseButton button, int x, int y);
+  // The click on tile sprite 131 to 260: turns up a card on a pairs level.
   void Image260Click(int tileSprite);
   bool CanSwap(CellPos a, CellPos b) { return maingame::CanSwap(board, a, b); }
   void SwapCells(CellPos a, CellPos b);
@@ -149,8 +152,16 @@ class MainGame {
   void PauseClick();
   void AddPassScore(int cleared, int layers);
 
+  // ---- pairs levels ----------------------------------------------------------------------
+  void BuildPairsBoard();
+  void RevealOrMatch();
+  void ShowCards();
+
   // ---- scene -----------------------------------------------------------------------------
-  void SetScene(int game);
+  // Sets the scene of a game (the level in play decides game 7's) and loads its level
+  // tables. False when the level was left or the program quit while the message before
+  // the last level was up.
+  bool SetScene(int game);
   void PlaceTrain(int left);
   void SetPointerColour(int colour);
 
@@ -173,6 +184,8 @@ class MainGame {
   void parkCells();
   void moveSpriteTo(int n, int left, int top);
   QString templateText(const char* label) const;
+  void setMatchScene(const SceneRow& row);
+  QImage scenePicture(const char* name) const;
 
   ui::Form& form_;
   int& currentGame_;

@@ -1,10 +1,15 @@
-// The scene of the main game as the clock and the step machine move it (the scene table's
-// places, the train, the level pointer), and the numbered sounds. The station pictures
-// themselves are painted by the scene pictures' own code.
+// The scene of the main game: each game's station, strip, person and train with the places
+// of the clock, the disc and the level pointer; the train and the pointer as the clock and
+// the step machine move them; and the numbered sounds.
 #include "maingame/MainScene.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 #include "maingame/LevelsU.h"
 #include "maingame/MainGame.h"
+#include "maingame/ResU.h"
 #include "maingame/SoundTable.h"
 #include "texts/SprogU.h"
 #include "ui/Form.h"
@@ -14,22 +19,36 @@ namespace maingame {
 
 using namespace ui;
 
-namespace {
-
+// One scene of a match game: its pictures (names on TRes) and where its elements stand
+// (page pixels).
 struct Place {
   int left, top;
 };
-
-// Where each match game puts its scene elements (page pixels).
 struct SceneRow {
   int game;
+  const char* station;  // also the board's picture
+  const char* strip;
+  const char* personPicture;
   Place person;
+  const char* train;
   Place magic;
   Place magicno;
   Place timeLabel;
   int timeColour;
-  int pointerTop, pointerLeft;
-  int mellemTop, mellemFirstWidth;
+  int pointerTop, pointerLeft;         // the pointer at level 0
+  int mellemTop, mellemFirstWidth;     // the strip as the clock starts
+};
+
+namespace {
+
+struct PairsScene {
+  int game;
+  const char* station;
+  const char* table;
+  const char* rewardTable;  // the board's picture after more than 90 completed levels
+  const char* train;
+  Place timeLabel;
+  int timeColour;
 };
 
 constexpr int kMaroon = 128;
@@ -38,24 +57,29 @@ constexpr int kSilver = 12632256;
 constexpr int kClockColour = 490056;
 
 constexpr SceneRow kScenes[] = {
-    {0, {640, 448}, {24, 248}, {44, 272}, {27, 453}, kClockColour, 66, 54, 426, 406},
-    {1, {633, 448}, {50, 218}, {70, 242}, {27, 453}, kClockColour, 172, 11, 426, 406},
-    {3, {661, 448}, {46, 202}, {75, 232}, {34, 459}, kMaroon, 157, 17, 426, 406},
-    {4, {595, 448}, {110, 420}, {126, 450}, {56, 460}, kBlack, 154, 6, 426, 406},
-    {6, {651, 448}, {40, 180}, {40, 260}, {66, 440}, kSilver, 126, 70, 426, 406},
-    {7, {651, 450}, {24, 248}, {44, 272}, {27, 453}, kClockColour, 65, 54, 427, 440},
+    {0, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockColour, 66, 54, 426, 406},
+    {1, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {50, 218}, {70, 242}, {27, 453}, kClockColour, 172, 11, 426, 406},
+    {3, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {46, 202}, {75, 232}, {34, 459}, kMaroon, 157, 17, 426, 406},
+    {4, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, {56, 460}, kBlack, 154, 6, 426, 406},
+    {6, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {40, 180}, {40, 260}, {66, 440}, kSilver, 126, 70, 426, 406},
+    {7, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockColour, 65, 54, 427, 440},
 };
+// The last level of the last game is played at night: the pointer stands out of sight.
+constexpr SceneRow kNightScene = {7, "SpilBG7A", "SpilMG7A", "person7", {611, 433}, "Tog1", {30, 220}, {55, 240}, {30, 460}, kSilver, 126, -70, 427, 443};
 
-struct PairsScene {
-  int game;
-  Place timeLabel;
-  int timeColour;
+constexpr PairsScene kPairsScenes[] = {
+    {2, "SpilBG8", "SpilBG8", nullptr, "Tog1", {34, 464}, kSilver},
+    {5, "SpilBG6", "SpilBG6", "TableBG6", "Tog1", {38, 462}, kClockColour},
 };
-constexpr PairsScene kPairsScenes[] = {{2, {34, 464}, kSilver}, {5, {38, 462}, kClockColour}};
+// The count of completed levels (the AllowEditBtn Tag) that earns the reward picture.
+constexpr int kRewardLevels = 91;
 
 constexpr int kTrainX0 = 51;
 constexpr int kTrainTop = 433;
+constexpr int kMellemLeft = 162;
 constexpr int kMellemSecondWidth = 514;
+constexpr int kLastLevel = 14;
+constexpr int kNightGame = 7;
 
 void placeClock(Form& form, Place at, int colour) {
   auto& label = form.get<Label>("TimeLabel");
@@ -66,39 +90,104 @@ void placeClock(Form& form, Place at, int colour) {
   label.setFont(f);
 }
 
+const SceneRow* matchScene(int game, int level) {
+  if (game == kNightGame && level == kLastLevel) return &kNightScene;
+  for (const SceneRow& s : kScenes)
+    if (s.game == game) return &s;
+  return nullptr;
+}
+
+const PairsScene* pairsScene(int game) {
+  for (const PairsScene& p : kPairsScenes)
+    if (p.game == game) return &p;
+  return nullptr;
+}
+
 }  // namespace
 
-void MainGame::SetScene(int game) {
+void PaintScenePicture(Image& target, const QImage& source) {
+  QImage picture(target.width(), target.height(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(target.width() - source.width(), 0, source);
+  painter.end();
+  target.setPicture(picture);
+}
+
+QImage MainGame::scenePicture(const char* name) const {
+  auto* res = dynamic_cast<ResU::TRes*>(res_);
+  return res ? res->ScenePicture(QString::fromLatin1(name)).canvas().image() : QImage();
+}
+
+void MainGame::setMatchScene(const SceneRow& s) {
+  auto& mellem = form_.get<Image>("MellemImg");
+  mellem.setLeft(kMellemLeft);
+  mellem.setTop(s.mellemTop);
+  mellem.setVisible(false);
+  auto& person = form_.get<Image>("PersonImg");
+  person.setVisible(false);
+  person.setLeft(s.person.left);
+  person.setTop(s.person.top);
+  auto& magic = form_.get<Image>("Magic");
+  magic.setLeft(s.magic.left);
+  magic.setTop(s.magic.top);
+  auto& count = form_.get<Label>("Magicno");
+  count.setLeft(s.magicno.left);
+  count.setTop(s.magicno.top);
+  placeClock(form_, s.timeLabel, s.timeColour);
   scene.trainX0 = kTrainX0;
   scene.trainTop = kTrainTop;
+  scene.pointerBase = s.pointerTop;
+  auto& pointer = form_.get<Image>("ViserImg");
+  pointer.setTop(s.pointerTop);
+  pointer.setLeft(s.pointerLeft);
+  scene.mellemFirstWidth = s.mellemFirstWidth;
   scene.mellemSecondWidth = kMellemSecondWidth;
-  for (const PairsScene& p : kPairsScenes)
-    if (p.game == game) placeClock(form_, p.timeLabel, p.timeColour);
-  for (const SceneRow& s : kScenes) {
-    if (s.game != game) continue;
-    auto& mellem = form_.get<Image>("MellemImg");
-    mellem.setLeft(162);
-    mellem.setTop(s.mellemTop);
-    mellem.setVisible(false);
-    auto& person = form_.get<Image>("PersonImg");
-    person.setVisible(false);
-    person.setLeft(s.person.left);
-    person.setTop(s.person.top);
-    auto& magic = form_.get<Image>("Magic");
-    magic.setLeft(s.magic.left);
-    magic.setTop(s.magic.top);
-    auto& count = form_.get<Label>("Magicno");
-    count.setLeft(s.magicno.left);
-    count.setTop(s.magicno.top);
-    placeClock(form_, s.timeLabel, s.timeColour);
-    scene.pointerBase = s.pointerTop;
-    auto& pointer = form_.get<Image>("ViserImg");
-    pointer.setLeft(s.pointerLeft);
-    pointer.setTop(s.pointerTop);
-    scene.mellemFirstWidth = s.mellemFirstWidth;
-    mellem.setWidth(kMellemSecondWidth);
+  mellem.setWidth(kMellemSecondWidth);
+  PaintScenePicture(form_.get<Image>("StationImg"), scenePicture(s.station));
+  PaintScenePicture(form_.get<Image>("TableImg"), scenePicture(s.station));
+  PaintScenePicture(mellem, scenePicture(s.strip));
+  PaintScenePicture(person, scenePicture(s.personPicture));
+  PaintScenePicture(form_.get<Image>("TogImg"), scenePicture(s.train));
+}
+
+bool MainGame::SetScene(int game) {
+  const int run = levelRun_;
+  if (const PairsScene* p = pairsScene(game)) {
+    scene.trainX0 = kTrainX0;
+    scene.trainTop = kTrainTop;
+    const bool reward = p->rewardTable && form_.get<SpeedButton>("AllowEditBtn").tag() >= kRewardLevels;
+    PaintScenePicture(form_.get<Image>("StationImg"), scenePicture(p->station));
+    PaintScenePicture(form_.get<Image>("TableImg"), scenePicture(reward ? p->rewardTable : p->table));
+    PaintScenePicture(form_.get<Image>("TogImg"), scenePicture(p->train));
+    placeClock(form_, p->timeLabel, p->timeColour);
+    LevelsU::LoadLevelTables(game);
+    return true;
   }
+  const SceneRow* s = matchScene(game, 0);
+  if (!s) return true;
+  setMatchScene(*s);
   LevelsU::LoadLevelTables(game);
+  if (game != kNightGame || currentLevel_ != kLastLevel) return true;
+
+  // The last level: the pointer marks it on the evening scene while the message is read,
+  // then night falls and the pointer and the bar leave the picture.
+  auto& pointer = form_.get<Image>("ViserImg");
+  pointer.setTop(scene.pointerBase + 10 * kLastLevel);
+  SetPointerColour(kPointerNormal);
+  pointer.setVisible(true);
+  form_.get<Image>("Magic").setVisible(false);
+  form_.get<Label>("Magicno").setVisible(false);
+  if (!pumpMessages()) return false;
+  if (showDialogPanel) showDialogPanel(kMessagePanel);
+  if (!still(run)) return false;
+  setMatchScene(kNightScene);
+  LevelsU::LoadLevelTables(game);
+  // Below the station picture, and below the page's own edge where that lies lower.
+  auto& green = form_.get<Image>("GreenImg");
+  green.setTop(std::max(form_.get<Image>("StationImg").height() + 2, form_.get<TabSheet>("TabSheet1").height()));
+  return true;
 }
 
 void MainGame::PlaceTrain(int left) {
@@ -148,6 +237,26 @@ void PlaySound(int n) {
 }
 
 void MediaPlayer1Notify() { soundService().playerFree = true; }
+
+void PlayHornSequence() {
+  constexpr int kBlasts = 9;
+  constexpr int kBlastMs = 50;
+  constexpr int kBreathMs = 800;
+  constexpr int kLastPauseMs = 600;
+  // Each wait ends early when the program quits; the rest of the sequence is dropped then.
+  auto wait = [](int ms) {
+    ui::clock().pauseNoInput(ms);
+    return !ui::clock().quitting();
+  };
+  auto blasts = [&] {
+    for (int i = 0; i < kBlasts; ++i) {
+      PlaySound(35);
+      if (!wait(kBlastMs)) return false;
+    }
+    return true;
+  };
+  if (blasts() && wait(kBreathMs) && blasts() && wait(kLastPauseMs)) PlaySound(32);
+}
 
 void LoadSounds() {
   static QString openedPath;

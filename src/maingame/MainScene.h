@@ -3,7 +3,16 @@
 // the level pointer) are members of MainGame, in MainScene.cpp.
 #pragma once
 
+class QImage;
+namespace ui {
+class Image;
+}
+
 namespace maingame {
+
+// Gives `target` a new transparent picture of its own size with `source` drawn into it
+// right-aligned: the board area, 546 pixels wide, shows the right-hand part of a station.
+void PaintScenePicture(ui::Image& target, const QImage& source);
 
 struct SoundService {
   bool soundsLoaded = false;  // the sound file is open and the sound option is on
@@ -20,5 +29,8 @@ void MediaPlayer1Notify();
 // it is open. The file already open is kept, so activating the window again does not cut
 // off a sound that is still playing.
 void LoadSounds();
+// The toy train's horn: two runs of nine short blasts, then a last note; about 2.3 s,
+// during which the window repaints but takes no input.
+void PlayHornSequence();
 
 }  // namespace maingame

@@ -2,6 +2,8 @@
 // the sound player's home. It is never shown.
 #pragma once
 
+#include <QString>
+
 #include "ui/Form.h"
 
 namespace ResU {
@@ -12,6 +14,13 @@ class TRes : public ui::Form {
   // The board's strips are drawn when the first level starts, so that they cost the
   // start page nothing.
   void LoadBoardPictures();
+  // A scene picture by its name (SpilBG1 to SpilBG8, SpilBG7A, TableBG6, SpilMG1 to SpilMG5,
+  // SpilMG7, SpilMG7A, Person1 to Person3, person4 to person7, Tog1 to Tog4), drawn the
+  // first time a scene asks for it: the stations are big, and the start page needs none.
+  const ui::Image& ScenePicture(const QString& name);
 };
+
+// The names of all scene pictures of TRes.
+QStringList ScenePictureNames();
 
 }  // namespace ResU

@@ -13,6 +13,11 @@ namespace maingame {
 
 using namespace ui;
 
+namespace {
+constexpr int kInstructionLeft = 10;
+constexpr int kInstructionTop = 42;
+}  // namespace
+
 void MainGame::StartLevel() {
   LoadPictures();
   ++levelRun_;
@@ -50,18 +55,20 @@ void MainGame::StartLevel() {
   if (isPairsGame()) {
     currentLevel_ = LevelsU::kPairsLevel;
     SetScene(currentGame_);
-    if (buildPairsBoard) buildPairsBoard();
+    BuildPairsBoard();
     if (!still(run)) return;
     panel.setVisible(true);
-    label9.setLeft(10);
-    label9.setTop(10);
+    // The instruction stands in the station's column, just below the game's buttons.
+    label9.setLeft(kInstructionLeft);
+    label9.setTop(kInstructionTop);
     label9.setVisible(true);
     for (const char* name : {"Magic", "ViserImg", "MellemImg", "PersonImg", "GreenImg"})
       form_.get<Image>(QString::fromLatin1(name)).setVisible(false);
     form_.get<Label>("Magicno").setVisible(false);
     specialLevel = true;
   } else {
-    SetScene(currentGame_);
+    // Game 7's last level shows a message first, during which the player may quit.
+    if (!SetScene(currentGame_) || !still(run)) return;
     panel.setVisible(true);
     green.setWidth(6);
     mellem.setWidth(scene.mellemFirstWidth);

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "ui/Form.h"
-#include "ui/QtSoundPlayer.h"
+#include "ui/PluginSoundPlayer.h"
 #include "ui/Random.h"
 #include "ui/System.h"
 
@@ -174,7 +174,7 @@ class QtSystem : public System {
 void installQtPorts() {
   Ports& p = ports();
   p.clock = std::make_unique<QtClock>();
-  p.sound = std::make_unique<QtSoundPlayer>();
+  p.sound = std::make_unique<PluginSoundPlayer>();
   p.dialogs = std::make_unique<QtDialogs>();
   p.fileDialogs = std::make_unique<QtFileDialogs>();
   p.cursors = std::make_unique<QtCursors>();

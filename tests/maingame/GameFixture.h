@@ -199,6 +199,14 @@ class GameTest : public ::testing::Test {
     return int(std::count(s.begin(), s.end(), sound));
   }
 
+  // How often the segment of sound n was played (numbers that share a segment count alike).
+  int plays(int n) const {
+    const auto seg = maingame::soundSegment(n);
+    return int(std::count_if(fakes.sound->played.begin(), fakes.sound->played.end(), [&](const auto& p) {
+      return seg && p.fromMs == seg->startMs && p.toMs == seg->endMs;
+    }));
+  }
+
   void setTemplate(const char* label, const char* text) {
     res->get<ui::Label>(QString::fromLatin1(label)).setCaption(QString::fromLatin1(text));
   }

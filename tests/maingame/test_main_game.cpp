@@ -445,8 +445,8 @@ TEST_F(GameTest, ClockMarksBlinksAndTimeOut) {
   EXPECT_EQ(std::count(blinks.begin(), blinks.end(), true), 3);
   EXPECT_EQ(control<ui::Label>("TimeLabel").caption(), QStringLiteral("00:00"));
   EXPECT_EQ(control<ui::Label>("GameLabel").caption(), QStringLiteral("Still 5 left. Again?"));
-  // The last tick showed one second: the train stands just short of its end.
-  EXPECT_EQ(control<ui::Image>("TogImg").left(), 51 + 2);
+  // Time is out: the train stands at the platform's end.
+  EXPECT_EQ(control<ui::Image>("TogImg").left(), 51);
   EXPECT_TRUE(control<ui::Panel>("Panel1").visible());
   fakes.clock->advance(2100);
   EXPECT_FALSE(control<ui::Panel>("Panel1").visible());

@@ -122,4 +122,28 @@ TEST_F(SoundTest, WithTheBellOffTheBellSoundsAreAClickThatDoesNotBlock) {
   EXPECT_FALSE(maingame::soundService().playerFree);
 }
 
+TEST_F(SoundTest, TheHornSequenceIsTwoRunsOfNineBlastsAndALastNote) {
+  putSoundFile();
+  maingame::LoadSounds();
+  std::vector<std::int64_t> at;
+  std::size_t heard = 0;
+  fake.clock->onPause = [&](int) {
+    if (fake.sound->played.size() > heard) at.push_back(fake.clock->now());
+    heard = fake.sound->played.size();
+  };
+  maingame::PlayHornSequence();
+  auto blasts = played();
+  ASSERT_EQ(blasts.size(), 19u);
+  blasts.pop_back();
+  EXPECT_EQ(blasts, std::vector<int>(18, 35));
+  EXPECT_EQ(fake.sound->played.back().fromMs, maingame::soundSegment(32)->startMs);
+  EXPECT_EQ(fake.sound->played.back().toMs, maingame::soundSegment(32)->endMs);
+  // Blasts 50 ms apart, 800 ms between the runs, the last note 600 ms after the last blast.
+  ASSERT_EQ(at.size(), 18u);
+  EXPECT_EQ(at[8] - at[0], 8 * 50);
+  EXPECT_EQ(at[9] - at[8], 50 + 800);
+  EXPECT_EQ(at[17] - at[9], 8 * 50);
+  EXPECT_EQ(fake.clock->now() - at[0], 18 * 50 + 800 + 600);
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Real-sound test of QtSoundPlayer: a private PulseAudio with a null sink, its monitor
 # recorded with parec while sound_probe plays segments of tog.wav; sox measures what came out.
-# Usage: real_sound_test.sh <sound_probe> <tog.wav>
+# Usage: real_sound_test.sh <sound_probe> <tog.wav> [<game_sound_probe>]
+# With the game's probe it also plays through the game's sound service with the sound
+# option off (nothing may be heard) and on.
 # Exits 77 (skipped) when PulseAudio, parec or sox is missing or the server will not start.
 set -u
 
 probe=$1
 wav=$2
+game_probe=${3:-}
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 failures=0
@@ -160,6 +163,20 @@ if record run "$probe" "$wav" "${steps[@]}" wait:300; then
   within "$got" "$want" 100 || fail "run: heard $got ms, expected about $want"
 else
   fail "run: the probe did not finish: $(cat "$work/run.out")"
+fi
+
+# The general sound option: off, neither a short sound nor the bell is heard although the
+# file is open; on, the same service plays the short sound.
+if [ -n "$game_probe" ]; then
+  record option-off "$game_probe" "$(dirname "$wav")" off 1 16 || fail "option-off: the probe failed"
+  got=$(heard_ms "$work/option-off.wav")
+  echo "option off: heard $got ms ($(head -n 1 "$work/option-off.out"))"
+  [ "$got" -eq 0 ] || fail "option off: $got ms of sound recorded"
+  record option-on "$game_probe" "$(dirname "$wav")" on 1 || fail "option-on: the probe failed"
+  want=$(heard_ms "$(reference 13618 13866)")
+  got=$(heard_ms "$work/option-on.wav")
+  echo "option on: heard $got ms (file: $want ms)"
+  within "$got" "$want" 30 || fail "option on: heard $got ms, expected $want"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

@@ -23,8 +23,10 @@ add_executable(sound_probe ${CMAKE_CURRENT_LIST_DIR}/sound_probe.cpp)
 target_link_libraries(sound_probe PRIVATE rolvex_ui_sound)
 if(TARGET tog_wav)
   add_dependencies(sound_probe tog_wav)
+  # The main game's probe (tests/maingame) adds the sound option's case when it is built.
   add_test(NAME RealSound
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_sound_test.sh
-            $<TARGET_FILE:sound_probe> ${ROLVEX_DATA_DIR}/tog.wav)
+            $<TARGET_FILE:sound_probe> ${ROLVEX_DATA_DIR}/tog.wav
+            $<$<TARGET_EXISTS:game_sound_probe>:$<TARGET_FILE:game_sound_probe>>)
   set_tests_properties(RealSound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS sound)
 endif()

@@ -4,7 +4,11 @@
 #include "support/Fakes.h"
 #include "ui/Form.h"
 
+#include <QCoreApplication>
+#include <QTemporaryFile>
 #include <QWidget>
+
+#include "ui/PluginSoundPlayer.h"
 
 using namespace ui;
 
@@ -149,6 +153,29 @@ TEST(Random, SameSeedSameDrawsAndEveryOutcomeReached) {
   }
   for (int c : counts) EXPECT_GT(c, 800);
   EXPECT_EQ(a.below(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's sound port loads its player from a plugin beside the executable; a test
+// binary has none there, which is the case of a machine without the plugin.
+TEST(PluginSoundPlayer, WithoutThePluginEveryNotifiedPlayFailsFromTheEventLoop) {
+  ui::PluginSoundPlayer player;
+  int failures = 0;
+  player.failed = [&] { ++failures; };
+  EXPECT_FALSE(player.open(QStringLiteral("/nonexistent/tog.wav")));
+  QTemporaryFile wav;
+  ASSERT_TRUE(wav.open());
+  EXPECT_TRUE(player.open(wav.fileName())) << "the file is remembered until the player loads";
+  player.play(0, 100, true);
+  EXPECT_EQ(failures, 0) << "never from inside play()";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(failures, 1);
+  player.play(0, 100, false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(failures, 1) << "a play without notify reports nothing";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Snapshot tool: starts the game offscreen and saves every page of the main window, in
-// both languages, as PNG files for review and for the README.
+// both languages, the dialog panels, and the main game's nine scenes with a level on
+// them, as PNG files for review and for the README.
 //   rolvex_snapshot OUTDIR [inifilename=FILE]
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/AppMain.h"
 #include "app/MainU.h"
@@ -20,6 +23,60 @@ const char* const kPanelNames[] = {"pause", "abort", "message", "highscore", "to
 bool save(QWidget* w, const QString& path) {
   const bool ok = w->grab().save(path);
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+  return ok;
+}
+
+// The main game's scenes: every match station (game 4 also with the reward count that
+// changes nothing there), game 7's night level, and the two pairs games.
+struct Scene {
+  const char* name;
+  int game, level;
+  int completedLevels;  // the AllowEditBtn Tag: game 5's board changes above 90
+};
+const Scene kScenes[] = {
+    {"scene-0", 0, 3, 1},         {"scene-1", 1, 5, 1},        {"scene-3", 3, 7, 1},
+    {"scene-4", 4, 9, 1},         {"scene-6", 6, 11, 1},       {"scene-7", 7, 13, 1},
+    {"scene-7-night", 7, 14, 1},  {"scene-2-pairs", 2, 14, 1}, {"scene-5-pairs", 5, 14, 1},
+    {"scene-5-reward", 5, 14, 91},
+};
+
+// Starts each scene's level through the game's own start and saves the page as a player
+// sees it some minutes in: the strip and the person out, a charge on the disc, the green
+// bar grown, and on the pairs boards a few cards turned up.
+bool saveScenes(MainU::TForm1& main, const QString& out) {
+  auto& game = *main.mainGame;
+  auto& allowEdit = main.get<ui::SpeedButton>("AllowEditBtn");
+  const int completed = allowEdit.tag();
+  // The message before the last level is answered at once: no modal loop runs offscreen.
+  auto ask = std::exchange(game.showDialogPanel, [](int) { return true; });
+  bool ok = true;
+  for (const Scene& s : kScenes) {
+    allowEdit.setTag(s.completedLevels);
+    main.currentGame = s.game;
+    main.currentLevel = s.level;
+    main.StartupBtnClick();
+    if (game.specialLevel) {
+      int shown = 0;
+      for (int c = 0; c < maingame::kColumns; ++c)
+        for (int r = 0; r < maingame::kRows; ++r)
+          if (game.board.at(c, r).kind == 1 && (c + 3 * r) % 4 == 0 && shown < 14) {
+            game.board.at(c, r).faceUp = 1;
+            ++shown;
+          }
+      game.ShowCards();
+    } else {
+      main.get<ui::Image>("MellemImg").setVisible(true);
+      main.get<ui::Image>("PersonImg").setVisible(true);
+      game.magicCharges = std::max(game.magicCharges, 1);
+      game.showMagic();
+      main.get<ui::Image>("GreenImg").setWidth(300);
+    }
+    QApplication::processEvents();
+    ok &= save(main.widget(), QStringLiteral("%1/%2.png").arg(out, QLatin1String(s.name)));
+    main.MenuBtnClick();
+  }
+  game.showDialogPanel = std::move(ask);
+  allowEdit.setTag(completed);
   return ok;
 }
 
@@ -60,6 +117,7 @@ int main(int argc, char** argv) {
   }
   main.get<ui::CheckBox>("DKRB").setChecked(true);
   main.DKRBClick();
+  ok &= saveScenes(main, out);
   ui::Application::instance().destroyForms();
   return ok ? 0 : 1;
 }

@@ -6,10 +6,19 @@
 #include <QWidget>
 
 namespace {
+// With --text the window also draws a line of text, which loads the font database as
+// every real window must.
+bool withText = false;
+
 class Window : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), QColor(58, 46, 38));
+    QPainter p(this);
+    p.fillRect(rect(), QColor(58, 46, 38));
+    if (withText) {
+      p.setPen(Qt::white);
+      p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Rolvex"));
+    }
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
   }
 };
@@ -17,6 +26,7 @@ class Window : public QWidget {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  withText = QCoreApplication::arguments().contains(QStringLiteral("--text"));
   Window w;
   w.setWindowTitle(QStringLiteral("bare"));
   w.setFixedSize(708, 556);

@@ -1,0 +1,39 @@
+// The sound player the game uses: a stand-in that loads the real player (Qt Multimedia
+// with its audio libraries, a plugin beside the executable) only once the first frame is
+// on the screen or the first sound is asked for, so start-up does not wait for them.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "ui/Ports.h"
+
+namespace ui {
+
+class PluginSoundPlayer : public SoundPlayer {
+ public:
+  PluginSoundPlayer();
+  ~PluginSoundPlayer() override;
+
+  // Remembers the file; true when it exists. The real player decodes it when it loads.
+  bool open(const QString& path) override;
+  void close() override;
+  bool isOpen() const override;
+  void play(int fromMs, int toMs, bool notify) override;
+  void stop() override;
+
+  // Loads the real player now (after the first frame is painted).
+  void load();
+
+ private:
+  SoundPlayer* real();
+  std::unique_ptr<SoundPlayer> real_;
+  bool triedLoading_ = false;
+  QString path_;
+  bool open_ = false;
+};
+
+// Loads the real sound player if the installed one is the plugin stand-in.
+void loadSoundPlayer();
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+// game_sound_probe: plays numbered sounds through the game's sound service and the real
+// sound player, with the general sound option on or off, for the real-sound test.
+// Usage: game_sound_probe <folder holding tog.wav> on|off <n>...
+// Opens the file as the game does at start-up; "off" then turns the option off as the
+// start page does. Plays each sound 300 ms after the last, waits a second, and prints
+// "loaded 1" or "loaded 0" (whether the service would play at all).
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "maingame/MainScene.h"
+#include "ui/Ports.h"
+#include "ui/QtSoundPlayer.h"
+
+namespace {
+
+// As in sound_probe: Qt 6.4's PulseAudio teardown may abort in a static destructor.
+[[noreturn]] void quit(int rc) {
+  std::fflush(stdout);
+  std::_Exit(rc);
+}
+
+constexpr int kGapMs = 300;
+constexpr int kTailMs = 1000;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 3 || (qstrcmp(argv[2], "on") != 0 && qstrcmp(argv[2], "off") != 0)) {
+    std::fprintf(stderr, "usage: game_sound_probe <folder> on|off <n>...\n");
+    quit(1);
+  }
+  // tog.wav is looked for beside the executable, in the data folder and in the current one.
+  QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+  ui::ports().sound = std::make_unique<ui::QtSoundPlayer>();
+  maingame::LoadSounds();
+  if (qstrcmp(argv[2], "off") == 0) maingame::soundService().soundsLoaded = false;
+  std::printf("loaded %d\n", maingame::soundService().soundsLoaded ? 1 : 0);
+
+  std::vector<int> sounds;
+  for (int i = 3; i < argc; ++i) sounds.push_back(std::atoi(argv[i]));
+  int at = 0;
+  for (int n : sounds) {
+    QTimer::singleShot(at, [n] { maingame::PlaySound(n); });
+    at += kGapMs;
+  }
+  QTimer::singleShot(at + kTailMs, [&app] { app.exit(0); });
+  quit(app.exec());
+}

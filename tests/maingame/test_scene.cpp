@@ -1,0 +1,481 @@
+// Tests of the main game's scene on the real main window in virtual time: each game's
+// pictures and places, the night scene behind the message before the last level, the
+// train's way, the level pointer's colours, the hidden sound test field, and the pairs
+// levels from the deal to their two ends.
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <cmath>
+#include <map>
+
+#include "GameFixture.h"
+#include "maingame/LevelsU.h"
+
+namespace {
+
+using namespace gamefixture;
+using maingame::CellPos;
+
+constexpr int kSilver = 12632256;
+constexpr int kClockGreen = 490056;
+constexpr int kPointerNormal = 13156564;
+constexpr int kPointerLime = 65280;
+
+class SceneTest : public GameTest {
+ protected:
+  const QImage& picture(const char* name) { return res->ScenePicture(QString::fromLatin1(name)).canvas().image(); }
+  const QImage& shown(const char* image) { return control<ui::Image>(image).canvas().image(); }
+  QPoint at(const char* name) {
+    auto* c = dynamic_cast<ui::Control*>(main->find(QString::fromLatin1(name)));
+    return c ? QPoint(c->left(), c->top()) : QPoint(-1, -1);
+  }
+  bool visible(const char* name) { return dynamic_cast<ui::Control&>(*main->find(QString::fromLatin1(name))).visible(); }
+  void clickTile(CellPos p) { game->sprite(game->board.at(p).tileSprite).onClick(); }
+};
+
+// ---- the scenes -------------------------------------------------------------------
+
+struct MatchScene {
+  int game, level;
+  const char *station, *strip, *person;
+  QPoint personAt;
+  const char* train;
+  QPoint magic, magicno, clock;
+  int clockColour;
+  int pointerTop, pointerLeft;  // at level 0
+  int stripTop, stripFirstWidth;
+};
+
+const MatchScene kMatchScenes[] = {
+    {0, 3, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockGreen, 66, 54, 426, 406},
+    {1, 0, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {50, 218}, {70, 242}, {27, 453}, kClockGreen, 172, 11, 426, 406},
+    {3, 7, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {46, 202}, {75, 232}, {34, 459}, 128, 157, 17, 426, 406},
+    {4, 14, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, {56, 460}, 0, 154, 6, 426, 406},
+    {6, 9, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {40, 180}, {40, 260}, {66, 440}, kSilver, 126, 70, 426, 406},
+    {7, 13, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockGreen, 65, 54, 427, 440},
+    {7, 14, "SpilBG7A", "SpilMG7A", "person7", {611, 433}, "Tog1", {30, 220}, {55, 240}, {30, 460}, kSilver, 126, -70, 427, 443},
+};
+
+TEST_F(SceneTest, EveryMatchGameSetsItsPicturesAndPlaces) {
+  // The table below can only tell pictures apart if they differ.
+  const QStringList names = ResU::ScenePictureNames();
+  for (int i = 0; i < names.size(); ++i)
+    for (int j = i + 1; j < names.size(); ++j)
+      EXPECT_NE(res->ScenePicture(names[i]).canvas().image(), res->ScenePicture(names[j]).canvas().image())
+          << names[i].toStdString() << " " << names[j].toStdString();
+
+  for (const MatchScene& s : kMatchScenes) {
+    SCOPED_TRACE(testing::Message() << "game " << s.game << " level " << s.level);
+    startLevel(s.game, s.level);
+    EXPECT_EQ(shown("StationImg"), picture(s.station));
+    // The board shows the station's right-hand 546 pixels, so it sits seamlessly on it.
+    EXPECT_EQ(shown("TableImg"), picture(s.station).copy(154, 0, 546, 420));
+    EXPECT_EQ(shown("MellemImg"), picture(s.strip));
+    EXPECT_EQ(shown("PersonImg"), picture(s.person));
+    EXPECT_EQ(shown("TogImg"), picture(s.train));
+    EXPECT_EQ(at("PersonImg"), s.personAt);
+    EXPECT_EQ(at("Magic"), s.magic);
+    EXPECT_EQ(at("Magicno"), s.magicno);
+    EXPECT_EQ(at("TimeLabel"), s.clock);
+    EXPECT_EQ(control<ui::Label>("TimeLabel").font().colour, s.clockColour);
+    EXPECT_EQ(game->scene.pointerBase, s.pointerTop);
+    EXPECT_EQ(at("ViserImg"), QPoint(s.pointerLeft, s.pointerTop + 10 * s.level));
+    EXPECT_EQ(at("MellemImg"), QPoint(162, s.stripTop));
+    EXPECT_EQ(control<ui::Image>("MellemImg").width(), s.stripFirstWidth);
+    EXPECT_EQ(game->scene.mellemSecondWidth, 514);
+    EXPECT_FALSE(visible("MellemImg"));
+    EXPECT_FALSE(visible("PersonImg"));
+    EXPECT_EQ(game->scene.trainX0, 51);
+    EXPECT_EQ(at("TogImg").y(), 433);
+    // The tables of this game, not of the one before.
+    const LevelsU::LevelTables loaded = LevelsU::levelTables;
+    LevelsU::LoadLevelTables(s.game);
+    EXPECT_EQ(loaded, LevelsU::levelTables);
+  }
+}
+
+struct PairsScene {
+  int game;
+  int completedLevels;
+  const char *station, *table;
+  QPoint clock;
+  int clockColour;
+};
+
+TEST_F(SceneTest, PairsGamesShowTheirStationAndGame5RewardsMoreThan90Levels) {
+  const PairsScene kScenes[] = {
+      {2, 1, "SpilBG8", "SpilBG8", {34, 464}, kSilver},
+      {2, 200, "SpilBG8", "SpilBG8", {34, 464}, kSilver},
+      {5, 90, "SpilBG6", "SpilBG6", {38, 462}, kClockGreen},
+      {5, 91, "SpilBG6", "TableBG6", {38, 462}, kClockGreen},
+  };
+  for (const PairsScene& s : kScenes) {
+    SCOPED_TRACE(testing::Message() << "game " << s.game << " after " << s.completedLevels);
+    control<ui::SpeedButton>("AllowEditBtn").setTag(s.completedLevels);
+    startLevel(s.game, 0);
+    EXPECT_EQ(main->currentLevel, 14);
+    EXPECT_EQ(shown("StationImg"), picture(s.station));
+    const QImage& table = picture(s.table);
+    EXPECT_EQ(shown("TableImg"), table.copy(table.width() - 546, 0, 546, 420));
+    EXPECT_EQ(shown("TogImg"), picture("Tog1"));
+    EXPECT_EQ(at("TimeLabel"), s.clock);
+    EXPECT_EQ(control<ui::Label>("TimeLabel").font().colour, s.clockColour);
+    EXPECT_EQ(at("TogImg").y(), 433);
+    for (const char* hidden : {"Magic", "Magicno", "ViserImg", "MellemImg", "PersonImg", "GreenImg"})
+      EXPECT_FALSE(visible(hidden)) << hidden;
+    EXPECT_TRUE(visible("Label9"));
+    EXPECT_TRUE(visible("Panel1"));
+  }
+}
+
+TEST_F(SceneTest, TheLastLevelShowsTheMessageBeforeItsBoardAndPlaysAtNight) {
+  // Coming from a match level: its board is still on the sprites until the next build.
+  startLevel(7, 13);
+  bool checked = false;
+  onPanel = [&](int kind) {
+    ASSERT_EQ(kind, 2);
+    checked = true;
+    EXPECT_FALSE(visible("Panel1"));
+    EXPECT_EQ(shown("StationImg"), picture("SpilBG7"));
+    // The pointer marks the last level on the evening scene; the disc is away.
+    EXPECT_TRUE(visible("ViserImg"));
+    EXPECT_EQ(at("ViserImg"), QPoint(54, 65 + 140));
+    EXPECT_EQ(control<ui::Image>("ViserImg").canvas().pixel(1, 1), kPointerNormal);
+    EXPECT_FALSE(visible("Magic"));
+    EXPECT_FALSE(visible("Magicno"));
+  };
+  startLevel(7, 14);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(panels, std::vector<int>{2});
+  EXPECT_EQ(shown("StationImg"), picture("SpilBG7A"));
+  EXPECT_TRUE(visible("Panel1"));
+  EXPECT_FALSE(game->busy);
+  // Pointer and bar are out of sight for the whole level.
+  const auto& pointer = control<ui::Image>("ViserImg");
+  EXPECT_LE(pointer.left() + pointer.width(), 0);
+  const auto& green = control<ui::Image>("GreenImg");
+  EXPECT_GE(green.top(), 545 + 2);
+  EXPECT_GE(green.top(), main->page(1).height());
+  // The next level start puts the bar back at the bottom of the station.
+  startLevel(0, 0);
+  EXPECT_EQ(green.top(), 545 - 11);
+
+  // Quitting while the message is up leaves the board unbuilt.
+  onPanel = [&](int) { fakes.clock->quit = true; };
+  startLevel(7, 14);
+  EXPECT_FALSE(visible("Panel1"));
+}
+
+// ---- the train and the level pointer -----------------------------------------------
+
+TEST_F(SceneTest, TheTrainRollsInOverTheLevelsTimeWithOrWithoutExtraTime) {
+  for (const bool extra : {false, true}) {
+    SCOPED_TRACE(extra ? "extra time" : "normal time");
+    check("CheckBox3", extra);
+    auto& train = control<ui::Image>("TogImg");
+    std::vector<int> whileBuilding;
+    fakes.clock->onPause = [&](int) { whileBuilding.push_back(train.left()); };
+    startLevel(0, 0);
+    fakes.clock->onPause = nullptr;
+    // Out of sight while the board builds, then at its start for the whole limit.
+    ASSERT_FALSE(whileBuilding.empty());
+    for (int left : whileBuilding) EXPECT_EQ(left, 800);
+    const int limit = extra ? 432 : 240;
+    const double factor = extra ? 1.0 : 1.8;
+    EXPECT_EQ(game->timeLimit, limit);
+    EXPECT_EQ(train.left(), 483);
+    EXPECT_EQ(train.top(), 433);
+
+    std::vector<std::pair<int, int>> ticks;  // remaining, train left
+    timer2().onTimer = [&] {
+      const bool ticking = timer2().tag() < 24;  // 24 and 25 end the level without a tick
+      main->Timer2Timer();
+      if (ticking) ticks.push_back({game->remaining, train.left()});
+    };
+    startClock({12, 5});
+    for (int t = 0; t < (limit + 10) * 1000 && control<ui::Label>("GameLabel").caption().isEmpty(); t += 1000) {
+      fakes.clock->advance(1000);
+      fakes.sound->finish();
+    }
+    ASSERT_GT(ticks.size(), size_t(limit - 2));
+    int last = 483;
+    for (const auto& [remaining, left] : ticks) {
+      EXPECT_EQ(left, 51 + int(std::lround(remaining * factor))) << remaining;
+      EXPECT_LE(left, last);
+      last = left;
+    }
+    // Time is out: the train stands at the platform's end.
+    EXPECT_EQ(train.left(), 51);
+    timer2().onTimer = [this] { main->Timer2Timer(); };
+  }
+}
+
+TEST_F(SceneTest, ThePointerTurnsLimeForItsWalkAndBack) {
+  scriptRandom();
+  startLevel(1, 4);
+  auto& pointer = control<ui::Image>("ViserImg");
+  const ui::Canvas& frame = pointer.canvas();
+  auto count = [&](int colour) {
+    int n = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) n += frame.pixel(x, y) == colour;
+    return n;
+  };
+  ASSERT_EQ(frame.pixel(1, 1), kPointerNormal);
+  const int inside = count(kPointerNormal);
+  const int edge = frame.pixel(0, 0);
+  EXPECT_GT(inside, 100);
+  EXPECT_NE(edge, kPointerNormal);
+  EXPECT_EQ(pointer.top(), 172 + 40);
+
+  // A level cleared by one move: the pointer walks one mark down, lime all the way.
+  auto rows = quietRows();
+  rows[9].replace(0, 3, "GGK");
+  rows[8][2] = 'G';
+  auto kinds = kindRows();
+  kinds[9][0] = '1';
+  loadBoard(rows, kinds);
+  struct Step {
+    int state, top, colour;
+  };
+  std::vector<Step> steps;
+  timer1().onTimer = [&] {
+    const int state = timer1().tag();
+    main->Timer1Timer();
+    steps.push_back({state, pointer.top(), frame.pixel(1, 1)});
+  };
+  click({2, 8});
+  click({2, 9});
+  fakes.clock->advance(5000);
+  std::vector<int> walk;
+  for (const Step& s : steps) {
+    if (s.state == 24 || s.state == 49 || s.state == 50) {
+      EXPECT_EQ(s.colour, kPointerLime) << s.state;
+    }
+    if (s.state == 51) walk.push_back(s.top);
+  }
+  EXPECT_EQ(walk, (std::vector<int>{213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 222}));
+  for (const Step& s : steps) {
+    if (s.state == 51 && s.top < 222) {
+      EXPECT_EQ(s.colour, kPointerLime);
+    }
+  }
+  // Back to normal at the new mark: the whole inside, and only the inside, changed twice.
+  EXPECT_EQ(frame.pixel(1, 1), kPointerNormal);
+  EXPECT_EQ(count(kPointerNormal), inside);
+  EXPECT_EQ(frame.pixel(0, 0), edge);
+  EXPECT_EQ(plays(21), 10);
+}
+
+// ---- the sound test field ----------------------------------------------------------
+
+TEST_F(SceneTest, TheSoundTestFieldPlaysTheNumberTypedOnSpace) {
+  auto& field = control<ui::Edit>("auxED");
+  field.setText(QStringLiteral("14"));
+  int key = '5';
+  field.onKeyDown(key, {});
+  EXPECT_EQ(key, '5');
+  EXPECT_TRUE(fakes.sound->played.empty());
+  key = 32;
+  field.onKeyDown(key, {});
+  EXPECT_EQ(key, 0);  // the space is not typed
+  EXPECT_EQ(sounds(), std::vector<int>{14});
+  field.setText(QStringLiteral("abc"));
+  field.onKeyDown(key = 32, {});
+  EXPECT_EQ(fakes.sound->played.size(), 1u);
+}
+
+// ---- pairs levels -------------------------------------------------------------------
+
+class PairsTest : public SceneTest {
+ protected:
+  // The cards still on the board, by picture.
+  std::map<int, std::vector<CellPos>> cardsByPicture() {
+    std::map<int, std::vector<CellPos>> cards;
+    for (int c = 0; c < 13; ++c)
+      for (int r = 0; r < 10; ++r)
+        if (game->board.at(c, r).kind == 1) cards[game->board.at(c, r).icon].push_back({c, r});
+    return cards;
+  }
+  int cardsLeft() {
+    int n = 0;
+    for (const auto& [icon, cells] : cardsByPicture()) n += int(cells.size());
+    return n;
+  }
+  std::vector<CellPos> faceUp() {
+    std::vector<CellPos> up;
+    for (int c = 0; c < 13; ++c)
+      for (int r = 0; r < 10; ++r)
+        if (game->board.at(c, r).faceUp) up.push_back({c, r});
+    return up;
+  }
+  bool iconShown(CellPos p) {
+    const auto& cell = game->board.at(p);
+    return !game->spriteHidden(cell.sprite) && game->spriteState[cell.sprite].picture == cell.icon;
+  }
+};
+
+TEST_F(PairsTest, TheDealPutsEveryCardFaceDownInPairs) {
+  const struct {
+    int game, cards;
+    const char* letters;
+  } kDeals[] = {{2, 48, "DJPQRSTUVWYZ"}, {5, 70, "DJRSTUVWXY"}};
+  for (const auto& deal : kDeals) {
+    SCOPED_TRACE(deal.game);
+    startLevel(deal.game, 3);
+    EXPECT_EQ(main->currentLevel, 14);
+    EXPECT_TRUE(game->specialLevel);
+    EXPECT_EQ(cardsLeft(), deal.cards);
+    for (const auto& [icon, cells] : cardsByPicture()) {
+      EXPECT_TRUE(QString::fromLatin1(deal.letters).contains(QChar(icon + 64))) << icon;
+      EXPECT_EQ(cells.size() % 2, 0u) << icon;
+    }
+    EXPECT_EQ(game->drawnLetters, QString(deal.cards, QChar(u'!')));
+    for (int c = 0; c < 13; ++c)
+      for (int r = 0; r < 10; ++r) {
+        const auto& cell = game->board.at(c, r);
+        EXPECT_EQ(cell.faceUp, 0);
+        EXPECT_TRUE(game->spriteHidden(cell.sprite));
+        EXPECT_EQ(game->spriteState[cell.tileSprite].picture, cell.kind);
+        if (cell.kind == 4) {
+          EXPECT_EQ(cell.icon, maingame::kBlankIcon);
+        }
+      }
+    EXPECT_EQ(game->board.at(0, 0).kind, 4);
+    EXPECT_FALSE(game->clockRunning);
+    EXPECT_FALSE(game->busy);
+  }
+}
+
+TEST_F(PairsTest, CardsTurnUpOneAtATimeAndPairsLeaveTheBoard) {
+  startLevel(2, 14);
+  auto cards = cardsByPicture();
+  ASSERT_GE(cards.size(), 2u);
+  const auto& first = cards.begin()->second;
+  const auto& second = std::next(cards.begin())->second;
+  const CellPos a = first[0], b = second[0], c = second[1], d = first[1];
+
+  // Neither a no-cell nor presses on a shown card start anything.
+  clickTile({0, 0});
+  fakes.clock->advance(100);
+  EXPECT_FALSE(game->clockRunning);
+  EXPECT_TRUE(fakes.sound->played.empty());
+
+  clickTile(a);
+  fakes.clock->advance(100);
+  EXPECT_TRUE(game->clockRunning);
+  EXPECT_EQ(faceUp(), std::vector<CellPos>{a});
+  EXPECT_TRUE(iconShown(a));
+  EXPECT_EQ(plays(40), 1);
+  // A shown card lies under its icon, whose presses a pairs level ignores.
+  press(a);
+  release(a);
+  EXPECT_EQ(faceUp(), std::vector<CellPos>{a});
+
+  // A different picture: the earlier card turns down.
+  clickTile(b);
+  EXPECT_EQ(faceUp(), std::vector<CellPos>{b});
+  EXPECT_FALSE(iconShown(a));
+  EXPECT_TRUE(iconShown(b));
+  // The third card: the second turns down, the first stays down.
+  clickTile(d);
+  EXPECT_EQ(faceUp(), std::vector<CellPos>{d});
+
+  // Its pair: both stay up for 400 ms, then leave the board; clicks meanwhile are lost.
+  const int left = cardsLeft();
+  std::vector<std::vector<CellPos>> upDuringWait;
+  fakes.clock->onPause = [&](int) {
+    upDuringWait.push_back(faceUp());
+    clickTile(b);
+  };
+  const auto clickedAt = fakes.clock->now();
+  clickTile(a);
+  fakes.clock->onPause = nullptr;
+  EXPECT_EQ(upDuringWait, (std::vector<std::vector<CellPos>>{{a, d}}));
+  EXPECT_EQ(fakes.clock->now() - clickedAt, 400);
+  EXPECT_EQ(cardsLeft(), left - 2);
+  for (CellPos p : {a, d}) {
+    const auto& cell = game->board.at(p);
+    EXPECT_EQ(cell.kind, 4);
+    EXPECT_EQ(cell.icon, 0);
+    EXPECT_TRUE(game->spriteHidden(cell.sprite));
+    EXPECT_EQ(game->spriteState[cell.tileSprite].picture, 0);
+  }
+  EXPECT_TRUE(faceUp().empty());
+  EXPECT_EQ(plays(40), 4);
+  EXPECT_EQ(plays(41), 1);
+  EXPECT_FALSE(game->busy);
+
+  // A taken card takes no click; the next card is compared with nothing.
+  clickTile(a);
+  EXPECT_TRUE(faceUp().empty());
+  clickTile(c);
+  EXPECT_EQ(faceUp(), std::vector<CellPos>{c});
+  clickTile(b);
+  EXPECT_EQ(cardsLeft(), left - 4);
+
+  // A tile click on a match level does nothing.
+  startLevel(0, 0);
+  const auto before = game->board;
+  clickTile({3, 3});
+  EXPECT_FALSE(game->clockRunning);
+  EXPECT_EQ(game->board.cells[3][3].kind, before.cells[3][3].kind);
+}
+
+TEST_F(PairsTest, TheLastPairEndsTheLevelAndTheGame) {
+  setTemplate("M4", "Pairs done");
+  const int completed = control<ui::SpeedButton>("AllowEditBtn").tag();
+  startLevel(2, 14);
+  std::vector<CellPos> order;
+  for (const auto& [icon, cells] : cardsByPicture())
+    for (CellPos p : cells) order.push_back(p);
+  main->totalScore = 70;
+  for (size_t i = 0; i + 1 < order.size(); ++i) {
+    clickTile(order[i]);
+    if (i + 2 == order.size()) break;
+  }
+  // One card before the last: the clock still runs.
+  EXPECT_TRUE(timer2().armed());
+  clickTile(order.back());
+  EXPECT_EQ(cardsLeft(), 0);
+  EXPECT_FALSE(timer2().armed());
+  EXPECT_EQ(timer1().tag(), 52);
+  EXPECT_EQ(main->currentGame, 3);
+  EXPECT_EQ(main->currentLevel, 0);
+  fakes.clock->advance(5000);
+  EXPECT_EQ(timer1States, (std::vector<int>{52, 53, 54}));
+  EXPECT_EQ(control<ui::Label>("GameLabel").caption(), QStringLiteral("Pairs done"));
+  EXPECT_FALSE(visible("Panel1"));
+  EXPECT_EQ(control<ui::SpeedButton>("AllowEditBtn").tag(), completed + 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(main->totalScore, 70);
+  EXPECT_EQ(count(15), 1);
+}
+
+TEST_F(PairsTest, TimeOutCountsTheCardsLeft) {
+  setTemplate("M3a", "#1 cards left.");
+  setTemplate("M3c", " Again?");
+  startLevel(5, 14);
+  // Take all but six cards off the board as play would.
+  int keep = 6;
+  for (int c = 0; c < 13; ++c)
+    for (int r = 0; r < 10; ++r) {
+      auto& cell = game->board.at(c, r);
+      if (cell.kind != 1) continue;
+      if (keep > 0) {
+        --keep;
+        continue;
+      }
+      cell.kind = 4;
+      cell.icon = 0;
+    }
+  clickTile(cardsByPicture().begin()->second.front());
+  fakes.clock->advance(100);
+  ASSERT_TRUE(game->clockRunning);
+  fakes.clock->advance(300'000);
+  EXPECT_EQ(control<ui::Label>("GameLabel").caption(), QStringLiteral("6 cards left. Again?"));
+  EXPECT_EQ(main->currentGame, 5);
+  EXPECT_EQ(main->currentLevel, 14);
+}
+
+}  // namespace
