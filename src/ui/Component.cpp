@@ -73,6 +73,31 @@ MouseButton buttonOf(Qt::MouseButton b) {
   return MouseButton::Left;
 }
 
+void mousePress(MouseEvents& m, QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  if (m.onMouseDown) m.onMouseDown(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
+}
+
+void mouseMove(MouseEvents& m, QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  if (m.onMouseMove) m.onMouseMove(shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
+}
+
+// A release inside the control with the left button is also a click.
+void mouseRelease(MouseEvents& m, const std::function<void()>& onClick, const QWidget* w, QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  if (m.onMouseUp) m.onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
+  if (e->button() == Qt::LeftButton && w->rect().contains(pt) && onClick) onClick();
+}
+
+// True when the handler swallowed the key.
+bool keyTaken(const KeyHandler& handler, QKeyEvent* e) {
+  if (!handler) return false;
+  int key = virtualKey(e->key());
+  handler(key, shiftOf(e->modifiers()));
+  return key == 0;
+}
+
 // Captions use CR LF for line breaks; Qt wants LF.
 QString displayText(const QString& caption) {
   QString t = caption;
@@ -325,12 +350,7 @@ class LineEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    if (owner_.onKeyDown) {
-      int key = virtualKey(e->key());
-      owner_.onKeyDown(key, shiftOf(e->modifiers()));
-      if (key == 0) return;
-    }
-    QLineEdit::keyPressEvent(e);
+    if (!keyTaken(owner_.onKeyDown, e)) QLineEdit::keyPressEvent(e);
   }
 
  private:
@@ -529,19 +549,9 @@ class ImageWidget : public QWidget {
     else
       p.drawImage(0, 0, img);
   }
-  void mousePressEvent(QMouseEvent* e) override {
-    QPoint pt = e->position().toPoint();
-    if (owner_.onMouseDown) owner_.onMouseDown(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    QPoint pt = e->position().toPoint();
-    if (owner_.onMouseMove) owner_.onMouseMove(shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    QPoint pt = e->position().toPoint();
-    if (owner_.onMouseUp) owner_.onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
-    if (e->button() == Qt::LeftButton && rect().contains(pt) && owner_.onClick) owner_.onClick();
-  }
+  void mousePressEvent(QMouseEvent* e) override { mousePress(owner_, e); }
+  void mouseMoveEvent(QMouseEvent* e) override { mouseMove(owner_, e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { mouseRelease(owner_, owner_.onClick, this, e); }
 
  private:
   Image& owner_;
@@ -585,25 +595,12 @@ class GridWidget : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override {
     setFocus(Qt::MouseFocusReason);
-    QPoint pt = e->position().toPoint();
-    if (owner_.onMouseDown) owner_.onMouseDown(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
+    mousePress(owner_, e);
   }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    QPoint pt = e->position().toPoint();
-    if (owner_.onMouseMove) owner_.onMouseMove(shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    QPoint pt = e->position().toPoint();
-    if (owner_.onMouseUp) owner_.onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), pt.x(), pt.y());
-    if (e->button() == Qt::LeftButton && rect().contains(pt) && owner_.onClick) owner_.onClick();
-  }
+  void mouseMoveEvent(QMouseEvent* e) override { mouseMove(owner_, e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { mouseRelease(owner_, owner_.onClick, this, e); }
   void keyPressEvent(QKeyEvent* e) override {
-    if (owner_.onKeyDown) {
-      int key = virtualKey(e->key());
-      owner_.onKeyDown(key, shiftOf(e->modifiers()));
-      if (key == 0) return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!keyTaken(owner_.onKeyDown, e)) QWidget::keyPressEvent(e);
   }
 
  private:

@@ -45,6 +45,16 @@ struct Shift {
 // Key codes are the classic virtual-key numbers (Escape 27, Space 32, F1 112, ...).
 int virtualKey(int qtKey);
 
+// The mouse over a picture or a grid: press, move and release at a point of the control.
+struct MouseEvents {
+  std::function<void(MouseButton, Shift, int x, int y)> onMouseDown;
+  std::function<void(Shift, int x, int y)> onMouseMove;
+  std::function<void(MouseButton, Shift, int x, int y)> onMouseUp;
+};
+
+// A key pressed while a control has the focus; the handler sets key to 0 to swallow it.
+using KeyHandler = std::function<void(int& key, Shift)>;
+
 enum class Align { Left, Right, Center };
 
 class Component {
@@ -205,7 +215,7 @@ class Edit : public Control {
   void setFont(const Font& f) override;
   void setColour(int c) override;
   // Key presses while the edit has the focus; set key to 0 to swallow it.
-  std::function<void(int& key, Shift)> onKeyDown;
+  KeyHandler onKeyDown;
 
  private:
   QLineEdit* edit_;
@@ -309,7 +319,7 @@ class TabSheet : public Control {
 };
 
 // A picture control: shows its canvas, sized to it unless stretched.
-class Image : public Control {
+class Image : public Control, public MouseEvents {
  public:
   Image(Form& form, const QString& name);
   Canvas& canvas() { return canvas_; }
@@ -319,9 +329,6 @@ class Image : public Control {
   bool stretch = false;
   bool autoSize = false;
   bool transparent = true;
-  std::function<void(MouseButton, Shift, int x, int y)> onMouseDown;
-  std::function<void(Shift, int x, int y)> onMouseMove;
-  std::function<void(MouseButton, Shift, int x, int y)> onMouseUp;
 
  private:
   friend class ImageWidget;
@@ -329,7 +336,7 @@ class Image : public Control {
 };
 
 // A grid drawn cell by cell by its owner.
-class DrawGrid : public Control {
+class DrawGrid : public Control, public MouseEvents {
  public:
   DrawGrid(Form& form, const QString& name);
   int colCount = 5, rowCount = 5;
@@ -342,10 +349,7 @@ class DrawGrid : public Control {
   void fitToCells();
   void repaint();
   std::function<void(int col, int row, const QRect&, QPainter&)> onDrawCell;
-  std::function<void(MouseButton, Shift, int x, int y)> onMouseDown;
-  std::function<void(Shift, int x, int y)> onMouseMove;
-  std::function<void(MouseButton, Shift, int x, int y)> onMouseUp;
-  std::function<void(int& key, Shift)> onKeyDown;
+  KeyHandler onKeyDown;
 };
 
 class MenuItem;
