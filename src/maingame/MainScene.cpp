@@ -90,8 +90,8 @@ void placeClock(Form& form, Place at, int colour) {
   label.setFont(f);
 }
 
-const SceneRow* matchScene(int game, int level) {
-  if (game == kNightGame && level == kLastLevel) return &kNightScene;
+// The day scene of a match game; game 7's last level changes to the night scene later.
+const SceneRow* matchScene(int game) {
   for (const SceneRow& s : kScenes)
     if (s.game == game) return &s;
   return nullptr;
@@ -165,13 +165,13 @@ bool MainGame::SetScene(int game) {
     LevelsU::LoadLevelTables(game);
     return true;
   }
-  const SceneRow* s = matchScene(game, 0);
+  const SceneRow* s = matchScene(game);
   if (!s) return true;
   setMatchScene(*s);
   LevelsU::LoadLevelTables(game);
   if (game != kNightGame || currentLevel_ != kLastLevel) return true;
 
-  // The last level: the pointer marks it on the evening scene while the message is read,
+  // The last level: the pointer marks it on the day scene while the message is read,
   // then night falls and the pointer and the bar leave the picture.
   auto& pointer = form_.get<Image>("ViserImg");
   pointer.setTop(scene.pointerBase + 10 * kLastLevel);

@@ -42,7 +42,8 @@ const Scene kScenes[] = {
 
 // Starts each scene's level through the game's own start and saves the page as a player
 // sees it some minutes in: the strip and the person out, a charge on the disc, the green
-// bar grown, and on the pairs boards a few cards turned up.
+// bar grown, the clock and the train two minutes before the end, and on the pairs boards a
+// few cards turned up.
 bool saveScenes(MainU::TForm1& main, const QString& out) {
   auto& game = *main.mainGame;
   auto& allowEdit = main.get<ui::SpeedButton>("AllowEditBtn");
@@ -70,6 +71,10 @@ bool saveScenes(MainU::TForm1& main, const QString& out) {
       game.magicCharges = std::max(game.magicCharges, 1);
       game.showMagic();
       main.get<ui::Image>("GreenImg").setWidth(300);
+      // The clock and the train as they stand when the person comes, two minutes before
+      // the end.
+      game.clockStart = ui::clock().now() - std::int64_t(game.timeLimit - 121) * 1000;
+      game.UpdateClock();
     }
     QApplication::processEvents();
     ok &= save(main.widget(), QStringLiteral("%1/%2.png").arg(out, QLatin1String(s.name)));
