@@ -97,7 +97,7 @@ void TForm1::buildGamePage() {
       {.name = "TableImg", .kind = Kind::Image, .parent = "Panel1", .width = 546, .height = 420},
       {.name = "GreenImg", .kind = Kind::Image, .parent = "TabSheet1", .top = 534, .width = 6, .height = 11},
       {.name = "TimeLabel", .kind = Kind::Label, .parent = "TabSheet1", .left = 27, .top = 453,
-       .caption = "00:00", .fontColour = kTimeLabelColour, .fontSize = 16, .bold = true},
+       .caption = "00:00", .fontColour = kTimeLabelColour, .fontSize = 8, .bold = true},
       {.name = "GameLabel", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 424,
        .caption = "", .fontSize = 10, .bold = true},
       {.name = "StartBtn", .kind = Kind::SpeedButton, .parent = "TabSheet1", .left = 6, .top = 6,

@@ -25,9 +25,8 @@ constexpr int kWarningMark = 35;
 constexpr int kLastMark = 2;
 // Shorter limits skip the bell and the person.
 constexpr int kLongLimit = 240;
-// The clock's size from the first tick on: the clock signs of the stations are drawn to
-// hold five digits of this size.
-constexpr int kClockFontSize = 16;
+// Every tick sets the clock's font size to 8 points.
+constexpr int kClockFontSize = 8;
 
 }  // namespace
 
