@@ -174,11 +174,7 @@ void MainGame::DrawIcon(int col, int row, int icon) {
   spriteState[n].picture = icon;
 }
 
-void MainGame::BuildMatchBoard(int level) {
-  const LevelsU::LevelTables& tables = LevelsU::levelTables;
-  const LevelsU::LevelLayout& layout = tables.levelLayouts[level];
-  // Input waits for the finished board, except that a press still starts the clock.
-  busy = true;
+void MainGame::LayOutCells(const LevelsU::LevelLayout& layout, bool hideIcons) {
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       BoardCell& cell = board.at(c, r);
@@ -186,10 +182,17 @@ void MainGame::BuildMatchBoard(int level) {
       cell.kind = layout.kind(c, r);
       cell.icon = kEmptyIcon;
       cell.faceUp = 0;
-      // The old icons leave at once, so the new board visibly fills from the top.
-      HideSprite(cell.sprite);
+      if (hideIcons) HideSprite(cell.sprite);
       DrawTile(c, r, false, cell.kind);
     }
+}
+
+void MainGame::BuildMatchBoard(int level) {
+  const LevelsU::LevelTables& tables = LevelsU::levelTables;
+  // Input waits for the finished board, except that a press still starts the clock.
+  busy = true;
+  // The old icons leave at once, so the new board visibly fills from the top.
+  LayOutCells(tables.levelLayouts[level], true);
   if (!pumpMessages()) return;
 
   ui::random().randomize();

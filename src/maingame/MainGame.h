@@ -106,6 +106,9 @@ class MainGame {
   void DrawTile(CellPos cell, bool active, int tile) { DrawTile(cell.col, cell.row, active, tile); }
   void DrawIcon(int col, int row, int icon);
   void BuildMatchBoard(int level);
+  // Gives every cell its kind from the layout, no icon and its tile; with hideIcons the
+  // icon sprites leave the board at once.
+  void LayOutCells(const LevelsU::LevelLayout& layout, bool hideIcons);
   void HighlightAllTiles(bool active);
   bool IsLevelCleared() const { return maingame::IsLevelCleared(board); }
   int ClearBoardAnimated(bool countLeft);

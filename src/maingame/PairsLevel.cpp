@@ -27,16 +27,7 @@ constexpr int kEndOfLevelState = 52;
 
 void MainGame::BuildPairsBoard() {
   const LevelsU::LevelTables& tables = LevelsU::levelTables;
-  const LevelsU::LevelLayout& layout = tables.levelLayouts[LevelsU::kPairsLevel];
-  for (int c = 0; c < kColumns; ++c)
-    for (int r = 0; r < kRows; ++r) {
-      BoardCell& cell = board.at(c, r);
-      cell.sprite = 1 + c * kRows + r;
-      cell.kind = layout.kind(c, r);
-      cell.icon = kEmptyIcon;
-      cell.faceUp = 0;
-      DrawTile(c, r, false, cell.kind);
-    }
+  LayOutCells(tables.levelLayouts[LevelsU::kPairsLevel], false);
   if (!pumpMessages()) return;
 
   // The layouts hold exactly as many cards as the string is long once repeated, and every
