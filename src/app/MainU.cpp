@@ -393,6 +393,7 @@ void TForm1::FormShow() {
 void TForm1::LoadDeferredArt() {
   cursors().add(5, picture(QStringLiteral("MagicCursor")), magicCursorHotSpot().x(),
                 magicCursorHotSpot().y());
+  mainGame->WarmUp(currentGame);
 }
 
 void TForm1::FormActivate() { CheckBox1Click(); }

@@ -96,6 +96,9 @@ class MainGame {
   // ---- board set-up and drawing --------------------------------------------------------
   // Numbers the picture controls named "Image..." in creation order and wires them.
   void SetUpSprites();
+  // Draws the board's pictures and the scene pictures of a game ahead of its first level,
+  // so that starting the level switches the page within a frame.
+  void WarmUp(int game);
   // The pictures of the board and of the game page's disc and buttons, drawn at the first
   // level start (the start page does not need them).
   void LoadPictures();

@@ -152,6 +152,15 @@ void MainGame::setMatchScene(const SceneRow& s) {
   PaintScenePicture(form_.get<Image>("TogImg"), scenePicture(s.train));
 }
 
+void MainGame::WarmUp(int game) {
+  if (auto* res = dynamic_cast<ResU::TRes*>(res_)) res->LoadBoardPictures();
+  if (const PairsScene* p = pairsScene(game)) {
+    for (const char* name : {p->station, p->table, p->train}) scenePicture(name);
+  } else if (const SceneRow* s = matchScene(game)) {
+    for (const char* name : {s->station, s->strip, s->personPicture, s->train}) scenePicture(name);
+  }
+}
+
 bool MainGame::SetScene(int game) {
   const int run = levelRun_;
   if (const PairsScene* p = pairsScene(game)) {
