@@ -33,7 +33,6 @@ constexpr int kBuildLabelColour = rgb(0, 0, 160);
 constexpr int kPackedNone = 99989998;
 
 // Virtual-key codes of the key table.
-constexpr int kKeyBackspace = 8;
 constexpr int kKeyEscape = 27;
 constexpr int kKeySpace = 32;
 constexpr int kKeyP = 80;
@@ -421,18 +420,11 @@ void TForm1::FormKeyDown(int& key, Shift) {
     }
     return;
   }
-  if (is(8)) {
-    if (key == kKeyEscape) {
-      ReturBtnClick();
-      key = 0;
-    }
-    return;
-  }
-  if (key == kKeyEscape && (is(3) || is(4) || is(5) || is(6) || is(7))) {
+  // Escape leads back from the help page and from every bonus page.
+  if (key == kKeyEscape && !is(2)) {
     ReturBtnClick();
     key = 0;
   }
-  (void)kKeyBackspace;
 }
 
 void TForm1::StartupBtnClick() {

@@ -1,0 +1,57 @@
+// The main window's navigation: the page buttons, the way back, the keys and the cursor.
+#include "AppFixture.h"
+
+using namespace ui;
+
+namespace {
+
+using MainWindowTest = AppTest;
+
+TEST_F(MainWindowTest, EveryPageButtonOpensItsPageAndBothWaysBackLeadToTheStartPage) {
+  main().FormShow();
+  struct Case {
+    const char* button;
+    int page;
+    const char* back;
+  };
+  const Case cases[] = {
+      {"BonusBtn0", 8, "ReturBtn6"}, {"BonusBtn1", 6, "ReturBtn4"}, {"BonusBtn2", 5, "ReturBtn3"},
+      {"BonusBtn3", 7, "ReturBtn5"}, {"BonusBtn4", 4, "ReturBtn2"}, {"HlpBtn", 3, "ReturBtn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto& button = main().get<SpeedButton>(QString::fromLatin1(c.button));
+    ASSERT_TRUE(main().page(2).isActive());
+    ui::cursors().set(5);  // the magic cursor, as a level may leave it
+    button.onClick();
+    EXPECT_TRUE(main().page(c.page).isActive());
+    EXPECT_EQ(ui::cursors().current(), main().defaultCursor) << "a page switch restores the cursor";
+    int key = 27;
+    main().FormKeyDown(key, Shift{});
+    EXPECT_EQ(key, 0) << "Escape is taken";
+    EXPECT_TRUE(main().page(2).isActive());
+    button.onClick();
+    main().get<SpeedButton>(QString::fromLatin1(c.back)).onClick();
+    EXPECT_TRUE(main().page(2).isActive());
+  }
+  // On the start page itself Escape does nothing and is passed on.
+  int key = 27;
+  main().FormKeyDown(key, Shift{});
+  EXPECT_EQ(key, 27);
+  EXPECT_TRUE(main().page(2).isActive());
+}
+
+TEST_F(MainWindowTest, TheCaptionCarriesTheVersionAndTheBonusPagesStartOnlyAfterStartUp) {
+  EXPECT_FALSE(main().startupDone);
+  main().FormShow();
+  EXPECT_TRUE(main().startupDone);
+  // The fixture's executable is the game built beside it, whose version record is 5.0.3.0.
+  EXPECT_TRUE(main().caption().endsWith(QStringLiteral("    v 5.0.3.0"))) << main().caption().toStdString();
+  EXPECT_EQ(main().clientWidth(), 708);
+  EXPECT_EQ(main().clientHeight(), 556);
+  EXPECT_FALSE(main().get<Image>("TogImg").visible());
+  EXPECT_FALSE(main().get<Timer>("Timer1").armed());
+  EXPECT_FALSE(main().get<Timer>("Timer2").armed());
+}
+
+}  // namespace
