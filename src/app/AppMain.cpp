@@ -2,6 +2,7 @@
 #include "app/AppMain.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QIcon>
 #include <QTimer>
 #include <QWidget>
@@ -94,6 +95,8 @@ int run(int argc, char** argv) {
   const bool quitAfterPaint = qEnvironmentVariableIsSet("ROLVEX_QUIT_AFTER_FIRST_PAINT");
   auto* firstPaint = new AfterFirstPaint(main.widget(), [&main, quitAfterPaint] {
     if (quitAfterPaint) {  // start-up measurements (tools/startbench) end here
+      std::printf("painted %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+      std::fflush(stdout);
       QCoreApplication::quit();
       return;
     }

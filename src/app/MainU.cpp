@@ -108,19 +108,6 @@ void TForm1::buildGamePage() {
       {.name = "TogImg", .kind = Kind::Image, .parent = "TabSheet1", .width = 328, .height = 91,
        .visible = false},
   });
-  // The board's 260 sprites: icons 1 to 130, then the tiles 131 to 260 (SetUpSprites
-  // numbers them in this order).
-  std::vector<Spec> sprites;
-  static const std::vector<QByteArray> kSpriteNames = [] {
-    std::vector<QByteArray> names;
-    for (int n = 1; n <= maingame::kSpriteCount; ++n) names.push_back("Image" + QByteArray::number(n));
-    return names;
-  }();
-  for (const QByteArray& name : kSpriteNames)
-    sprites.push_back({.name = name.constData(), .kind = Kind::Image, .parent = "Panel1",
-                       .top = maingame::kHiddenTop, .width = maingame::kCellSize,
-                       .height = maingame::kCellSize});
-  build(sprites);
   build({
       {.name = "MellemImg", .kind = Kind::Image, .parent = "TabSheet1", .left = 162, .top = 426,
        .width = 514, .height = 51, .visible = false},
@@ -333,7 +320,8 @@ void TForm1::FormShow() {
   games.clear();
   for (int g = 0; g < LevelsU::gameCount; ++g) games.addItem(LevelsU::gameName(g));
   mainGame->defaultCursor = defaultCursor;
-  mainGame->SetUpSprites();
+  // The board's sprites are set up once the first frame is painted (LoadDeferredArt) or
+  // by the first level start, whichever comes first.
 
   // The stored state: defaults, then the file; a file of another layout keeps its window
   // positions and other restored states, but the defaults win for everything they set.
@@ -392,6 +380,7 @@ void TForm1::FormShow() {
 void TForm1::LoadDeferredArt() {
   cursors().add(5, picture(QStringLiteral("MagicCursor")), magicCursorHotSpot().x(),
                 magicCursorHotSpot().y());
+  mainGame->SetUpSprites();
   mainGame->WarmUp(currentGame);
 }
 

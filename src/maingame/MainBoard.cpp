@@ -83,6 +83,7 @@ QString MainGame::templateText(const char* label) const {
 // ---- sprites and drawing -----------------------------------------------------------
 
 void MainGame::LoadPictures() {
+  SetUpSprites();
   if (auto* res = dynamic_cast<ResU::TRes*>(res_)) res->LoadBoardPictures();
   auto& disc = form_.get<Image>("Magic");
   if (!disc.canvas().isEmpty()) return;
@@ -101,7 +102,21 @@ void MainGame::LoadPictures() {
 }
 
 void MainGame::SetUpSprites() {
+  if (spritesReady_) return;
+  spritesReady_ = true;
   res_ = Application::instance().find(QStringLiteral("Res"));
+  // The 260 sprites on the board area: icons 1 to 130, then the tiles 131 to 260, numbered
+  // in this order below. Made here rather than with the window: the start page does not
+  // need them, and there are many.
+  if (!form_.find(QStringLiteral("Image1"))) {
+    std::vector<QByteArray> names;
+    for (int k = 1; k <= kSpriteCount; ++k) names.push_back("Image" + QByteArray::number(k));
+    std::vector<Spec> sprites;
+    for (const QByteArray& name : names)
+      sprites.push_back({.name = name.constData(), .kind = Kind::Image, .parent = "Panel1",
+                         .top = kHiddenTop, .width = kCellSize, .height = kCellSize});
+    form_.build(sprites);
+  }
   int n = 0;
   for (const auto& c : form_.components()) {
     auto* image = dynamic_cast<Image*>(c.get());

@@ -94,7 +94,8 @@ class MainGame {
   SceneState scene;
 
   // ---- board set-up and drawing --------------------------------------------------------
-  // Numbers the picture controls named "Image..." in creation order and wires them.
+  // Makes the 260 picture controls "Image1" to "Image260" on the board area (once),
+  // numbers them in creation order and wires them.
   void SetUpSprites();
   // Draws the board's pictures and the scene pictures of a game ahead of its first level,
   // so that starting the level switches the page within a frame.
@@ -199,6 +200,7 @@ class MainGame {
   int& totalScore_;
   ui::Form* res_ = nullptr;
   std::array<ui::Image*, kSpriteCount + 1> sprites_{};
+  bool spritesReady_ = false;
   int levelRun_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // A bare 708 x 556 Qt window that quits after its first paint: the yardstick for the
 // game's start-up time (tools/startbench/measure).
 #include <QApplication>
+#include <QDateTime>
+#include <cstdio>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -19,7 +21,11 @@ class Window : public QWidget {
       p.setPen(Qt::white);
       p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Rolvex"));
     }
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, qApp, [] {
+      std::printf("painted %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+      std::fflush(stdout);
+      QCoreApplication::quit();
+    });
   }
 };
 }  // namespace
