@@ -1,7 +1,5 @@
 // The main game's board on the page: the sprites, drawing tiles and icons from the strips
 // of TRes, building a match level, and the player's presses, drags and exchanges.
-#include <QEvent>
-#include <QMouseEvent>
 #include <QWidget>
 
 #include "maingame/BoardArt.h"
@@ -25,21 +23,6 @@ constexpr int kSwapStepMs = 30;
 // The marker picture sits in the icon's top-right corner.
 constexpr int kMarkerSize = 16;
 constexpr int kMarkerLeft = kCellSize - kMarkerSize;
-
-// Labels take no clicks of their own; the disc's count is part of the disc.
-class ClickFilter : public QObject {
- public:
-  ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-      onClick_();
-    return false;
-  }
-
- private:
-  std::function<void()> onClick_;
-};
 
 }  // namespace
 
@@ -144,11 +127,7 @@ void MainGame::SetUpSprites() {
     }
   form_.get<Image>("TableImg").widget()->lower();
 
-  auto& count = form_.get<Label>("Magicno");
-  if (!count.onClick) {
-    count.onClick = [this] { MagicClick(); };
-    count.widget()->installEventFilter(new ClickFilter(count.widget(), [&count] { count.onClick(); }));
-  }
+  form_.get<Label>("Magicno").onClick = [this] { MagicClick(); };
 }
 
 bool MainGame::spriteHidden(int n) const { return sprites_[n]->top() == kHiddenTop; }

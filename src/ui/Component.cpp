@@ -218,6 +218,11 @@ class LabelWidget : public QLabel {
     owner_.syncGeometry();
     QLabel::showEvent(e);
   }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && owner_.onClick)
+      owner_.onClick();
+  }
 
  private:
   Label& owner_;

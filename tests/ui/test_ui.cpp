@@ -5,6 +5,7 @@
 #include "ui/Form.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QWidget>
 
@@ -176,6 +177,26 @@ TEST(PluginSoundPlayer, WithoutThePluginEveryNotifiedPlayFailsFromTheEventLoop) 
   player.play(0, 100, false);
   QCoreApplication::processEvents();
   EXPECT_EQ(failures, 1) << "a play without notify reports nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiTest, ALabelTakesALeftClickInsideIt) {
+  Form form("F", "TF");
+  form.build({{.name = "Count", .kind = Kind::Label, .caption = " x 3"}});
+  auto& label = form.get<Label>("Count");
+  int clicks = 0;
+  label.onClick = [&] { ++clicks; };
+  auto release = [&](Qt::MouseButton b, QPointF at) {
+    QMouseEvent e(QEvent::MouseButtonRelease, at, label.widget()->mapToGlobal(at), b, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(label.widget(), &e);
+  };
+  release(Qt::LeftButton, {2, 2});
+  release(Qt::RightButton, {2, 2});
+  release(Qt::LeftButton, {-5, 2});
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
