@@ -2,6 +2,7 @@
 // until it has been heard to its end, and with the bell off the bell is a short click.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,6 +21,9 @@ class SoundTest : public ::testing::Test {
     fake = fakes::installFakePorts();
     ASSERT_TRUE(dir.isValid());
     fake.system->exe = dir.filePath(QStringLiteral("rolvex"));
+    // The sound file is also looked for in the current folder: make that one ours too.
+    oldCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
     maingame::soundService() = {};
     // The bell option is CheckBox2 of the main window.
     auto& main = ui::Application::instance().create<ui::Form>(QStringLiteral("Form1"), QStringLiteral("TForm1"));
@@ -28,9 +32,12 @@ class SoundTest : public ::testing::Test {
     bell->setChecked(true);
   }
   void TearDown() override {
+    QDir::setCurrent(oldCurrent);
     ui::Application::instance().destroyForms();
     maingame::soundService() = {};
   }
+
+  QString oldCurrent;
 
   QString putSoundFile() {
     QFile wav(dir.filePath(QStringLiteral("tog.wav")));
