@@ -20,21 +20,24 @@ namespace {
 
 // ---- the texts ---------------------------------------------------------------------
 
-// One paragraph of a sheet: icons in a row before its heading, then the body text.
-// An icon id followed by "+M" or "+T" carries that marker in its corner, as on the board.
-// The body is rich text: <b> marks the words a player looks for.
+// One paragraph of a sheet: its heading, then the body text. The body is rich text: <b>
+// marks the words a player looks for.
 struct Section {
-  std::vector<const char*> icons;
   const char* heading;
   const char* body;
 };
 
-// A compact sheet puts each section's one icon at the left and runs the heading into the
-// indented body; the others give the icons a row of their own above a full-width body.
 struct Sheet {
   const char* title;
-  bool compact;
   std::vector<Section> sections;
+};
+
+// A compact sheet puts each section's one icon at the left and runs the heading into the
+// indented body; the others give the icons a row of their own above a full-width body.
+// An icon id followed by "+M" or "+T" carries that marker in its corner, as on the board.
+struct SheetArt {
+  bool compact;
+  std::vector<std::vector<const char*>> icons;  // per section
 };
 
 // Keys drawn as key caps ("|" between caps that share a meaning), then the meaning.
@@ -50,84 +53,94 @@ struct Page {
   std::vector<Key> keys;
 };
 
+// The pictures of each sheet, the same in both languages.
+const std::array<SheetArt, 3> kSheetArt = {{
+    {false,
+     {
+         {"icons_6", "icons_6", "icons_6"},
+         {"board_layer1", "board_layer2", "board_layer3"},
+         {"icons_19", "icons_16"},
+         {"icons_21"},
+     }},
+    {false,
+     {
+         {"icons_27", "icons_28", "icons_29"},
+         {"icons_7+M", "icons_12+T"},
+         {"icons_10"},
+         {"gamebtn_magic"},
+         {"icons_24", "icons_24"},
+     }},
+    {true,
+     {
+         {"icons_17"},
+         {"icons_4"},
+         {"icons_18"},
+         {"icons_20"},
+         {"icons_9"},
+         {"startui_slide"},
+     }},
+}};
+
 const Page kDanish = {
     "Sådan spiller du Rolvex",
     {{
         {"Hovedspillet",
-         false,
          {
-             {{"icons_6", "icons_6", "icons_6"},
-              "Byt to brikker",
+             {"Byt to brikker",
               "Klik på en brik og så på naboen – eller træk den derhen. Et bytte skal give "
               "<b>tre eller flere ens</b> på stribe, vandret eller lodret. Rækken forsvinder, "
               "brikkerne ovenover falder ned, og nye kommer til."},
-             {{"board_layer1", "board_layer2", "board_layer3"},
-              "Fjern alle lag",
+             {"Fjern alle lag",
               "Felterne har op til tre lag: papir, træ og stål. En række tager et lag af hvert "
               "af sine felter; brikker på stål kan ikke flyttes. Banen er klaret, når <b>alle "
               "lag er væk</b>."},
-             {{"icons_19", "icons_16"},
-              "Uret og toget",
+             {"Uret og toget",
               "Uret starter ved dit første klik, og toget ruller ind mod perronen: når det er "
               "fremme, er tiden gået. Klokken ringer, når tiden er knap; til sidst blinker "
               "brættet."},
-             {{"icons_21"},
-              "15 baner pr. station",
+             {"15 baner pr. station",
               "Hvert spil har sin station og 15 baner; viseren på vandtårnet viser, hvor langt "
               "du er nået. Point gives for ryddede brikker og lag – flest for dit eget træk."},
          }},
         {"Præmier og hjælpere",
-         false,
          {
-             {{"icons_27", "icons_28", "icons_29"},
-              "Præmieikoner",
+             {"Præmieikoner",
               "Et klik på et præmieikon rydder <b>3 × 3 felter</b>, <b>en søjle</b> eller <b>en "
               "række</b>: et lag pr. felt, eller alle lag med »Præmieikoner rydder felter "
               "helt«."},
-             {{"icons_7+M", "icons_12+T"},
-              "Mærkerne M og T",
+             {"Mærkerne M og T",
               "En brik med <b>lup (M)</b> giver en magisk ladning, når den ryddes; en med "
               "<b>ur (T)</b> giver ekstra tid, mens toget venter."},
-             {{"icons_10"},
-              "Den røde lanterne",
+             {"Den røde lanterne",
               "Hvert felt, lanternen falder igennem, får et lag mere – undtagen når "
               "præmieikoner rydder felter helt."},
-             {{"gamebtn_magic"},
-              "Magiske ladninger",
+             {"Magiske ladninger",
               "Klik på skiven og så på et felt: brikken og alle feltets lag forsvinder. Hvert "
               "klik på skiven koster en ladning. Klik på personen på perronen for en ladning "
               "mere."},
-             {{"icons_24", "icons_24"},
-              "Vendespil",
+             {"Vendespil",
               "<b>Bov strand T.</b> og <b>Lynghede T.</b> er vendespil: find alle par af kort, "
               "før toget er fremme."},
          }},
         {"Bonusspil og puslespil",
-         true,
          {
-             {{"icons_17"},
-              "Gods",
+             {"Gods",
               "Skub vognpar ind på sporene: <b>↑&nbsp;↓</b>&nbsp;flytter, <b>←</b>&nbsp;vender, "
               "<b>→</b>&nbsp;skubber. Tre eller flere ens vogne, der rører hinanden, forsvinder, "
               "og point køber et lokomotiv."},
-             {{"icons_4"},
-              "Blok",
+             {"Blok",
               "Klik grupper af ens skilte væk, og ryd brættet på færrest træk. "
               "<b>Backspace</b> fortryder."},
-             {{"icons_18"},
-              "Bane",
+             {"Bane",
               "Klik for at dreje skinner, træk for at bytte dem. Forbind A med B, før "
               "brændstoffet slipper op."},
-             {{"icons_20"},
-              "Bagage",
+             {"Bagage",
               "Flyt kufferter ad frie veje; fire ens på stribe (fem på det store bræt) bliver "
               "hentet. Få alle kufferter med mærkeseddel væk."},
-             {{"icons_9"},
-              "Legetøjsbanen",
+             {"Legetøjsbanen",
               "Læg skinner, og lad urværkslokomotivet køre. Klik på blikfiguren for et "
               "billedpuslespil."},
-             {{"startui_slide"},
-              "Skydepuslespil",
+             {"Skydepuslespil",
               "Klik på æsken på startsiden, og skub brikkerne 1–24 på plads."},
          }},
     }},
@@ -142,80 +155,62 @@ const Page kEnglish = {
     "How to play Rolvex",
     {{
         {"The main game",
-         false,
          {
-             {{"icons_6", "icons_6", "icons_6"},
-              "Swap two icons",
+             {"Swap two icons",
               "Click an icon and then its neighbour – or drag it there. A swap must make "
               "<b>three or more equal icons</b> in a line, across or down. The line vanishes, "
               "the icons above fall, and new ones drop in."},
-             {{"board_layer1", "board_layer2", "board_layer3"},
-              "Clear every layer",
+             {"Clear every layer",
               "Cells have up to three layers: paper, wood and steel. A line takes one layer off "
               "each of its cells; icons on steel cannot move. The level is won when <b>every "
               "layer is gone</b>."},
-             {{"icons_19", "icons_16"},
-              "Clock and train",
+             {"Clock and train",
               "The clock starts at your first click, and the train rolls in towards the "
               "platform: when it arrives, time is up. The bell rings as time runs short; at the "
               "end the board blinks."},
-             {{"icons_21"},
-              "15 levels per station",
+             {"15 levels per station",
               "Each game has its station and 15 levels; the pointer on the water tower shows how "
               "far you have come. You score for icons and layers cleared – most for your own "
               "move."},
          }},
         {"Prizes and helpers",
-         false,
          {
-             {{"icons_27", "icons_28", "icons_29"},
-              "Prize icons",
+             {"Prize icons",
               "A click on a prize icon clears <b>3 × 3 cells</b>, <b>a column</b> or <b>a "
               "row</b>: one layer per cell, or every layer with “Prize icons clear cells "
               "fully”."},
-             {{"icons_7+M", "icons_12+T"},
-              "The markers M and T",
+             {"The markers M and T",
               "An icon with the <b>magnifier (M)</b> gives a magic charge when cleared; one with "
               "the <b>clock (T)</b> gives extra time while the train waits."},
-             {{"icons_10"},
-              "The red lantern",
+             {"The red lantern",
               "Every cell the lantern falls through gains a layer – except while prize icons "
               "clear cells fully."},
-             {{"gamebtn_magic"},
-              "Magic charges",
+             {"Magic charges",
               "Click the disc, then a cell: its icon and all its layers vanish. Every click on "
               "the disc costs a charge. Click the person on the platform for one more."},
-             {{"icons_24", "icons_24"},
-              "Pairs games",
+             {"Pairs games",
               "<b>Bov strand T.</b> and <b>Lynghede T.</b> are pairs games: find every pair of "
               "cards before the train arrives."},
          }},
         {"Bonus games and puzzles",
-         true,
          {
-             {{"icons_17"},
-              "Freight",
+             {"Freight",
               "Push pairs of wagons onto the tracks: <b>↑&nbsp;↓</b>&nbsp;move, <b>←</b>&nbsp;turns, "
               "<b>→</b>&nbsp;pushes. Three or more touching wagons of a kind vanish; points buy a "
               "locomotive that empties a track."},
-             {{"icons_4"},
-              "Blocks",
+             {"Blocks",
               "Click groups of equal signs away and clear the board in the fewest moves. "
               "<b>Backspace</b> undoes."},
-             {{"icons_18"},
-              "Track",
+             {"Track",
               "Click to turn a piece of track, drag to swap two. Join A to B before the fuel "
               "runs out."},
-             {{"icons_20"},
-              "Luggage",
+             {"Luggage",
               "Move suitcases along free paths; four of a colour in a row (five on the big "
               "board) are collected. Clear away every labelled suitcase."},
-             {{"icons_9"},
-              "Toy railway",
+             {"Toy railway",
               "Lay track and let the clockwork engine run. Click the tin toy for a picture "
               "puzzle."},
-             {{"startui_slide"},
-              "Slide puzzle",
+             {"Slide puzzle",
               "Click the box on the start page and slide the tiles 1–24 back into order."},
          }},
     }},
@@ -302,12 +297,15 @@ std::unique_ptr<QTextDocument> textDocument(const QString& html, int pixels, qre
 
 // Lays out one sheet's sections from the column's top and returns the height they take;
 // with a painter it also draws them.
-qreal layOutSheet(const Sheet& sheet, const QRectF& column, int pixels, QPainter* p) {
+qreal layOutSheet(const Sheet& sheet, const SheetArt& art, const QRectF& column, int pixels, QPainter* p) {
   const QFont heading = serifFont(pixels + 1);
+  static const std::vector<const char*> kNoIcons;
   qreal y = column.top();
-  for (const Section& s : sheet.sections) {
+  for (size_t i = 0; i < sheet.sections.size(); ++i) {
+    const Section& s = sheet.sections[i];
+    const std::vector<const char*>& icons = i < art.icons.size() ? art.icons[i] : kNoIcons;
     if (y > column.top()) y += kSectionGap;
-    if (sheet.compact) {
+    if (art.compact) {
       // The heading runs into the body, set in the heading's face.
       const QString html = QStringLiteral(
                                "<span style=\"font-family:'DejaVu Serif'; font-weight:bold; "
@@ -317,7 +315,7 @@ qreal layOutSheet(const Sheet& sheet, const QRectF& column, int pixels, QPainter
       const qreal indent = kIconSize + 6;
       auto doc = textDocument(html, pixels, column.width() - indent);
       if (p) {
-        if (!s.icons.empty()) drawIcon(*p, QString::fromLatin1(s.icons.front()), QPointF(column.left(), y));
+        if (!icons.empty()) drawIcon(*p, QString::fromLatin1(icons.front()), QPointF(column.left(), y));
         p->save();
         p->translate(column.left() + indent, y);
         doc->drawContents(p);
@@ -328,7 +326,7 @@ qreal layOutSheet(const Sheet& sheet, const QRectF& column, int pixels, QPainter
     }
     if (p) {
       qreal x = column.left();
-      for (const char* icon : s.icons) {
+      for (const char* icon : icons) {
         drawIcon(*p, QString::fromLatin1(icon), QPointF(x, y));
         x += kIconSize + kIconGap;
       }
@@ -359,7 +357,7 @@ int fittingBodySize(const Page& page) {
     bool fits = true;
     for (int i = 0; i < 3 && fits; ++i) {
       const QRectF column = box(columnBox(i));
-      fits = !column.isEmpty() && layOutSheet(page.sheets[i], column, pixels, nullptr) <= column.height();
+      fits = !column.isEmpty() && layOutSheet(page.sheets[i], kSheetArt[i], column, pixels, nullptr) <= column.height();
     }
     if (fits) return pixels;
   }
@@ -477,7 +475,7 @@ QImage Render(Language language) {
     // What does not fit is cut at the sheet's edge rather than drawn over the board.
     p.save();
     p.setClipRect(column.adjusted(-2, -2, 2, 4));
-    layOutSheet(page.sheets[i], column, body, &p);
+    layOutSheet(page.sheets[i], kSheetArt[i], column, body, &p);
     p.restore();
   }
   drawKeys(p, box(QStringLiteral("help_box_keys")), page);
@@ -491,13 +489,12 @@ QStringList ArtIds() {
                   QStringLiteral("start_intro_coach"), QStringLiteral("gamebtn_clock"),
                   QStringLiteral("gamebtn_magnifier")};
   for (int i = 0; i < 3; ++i) ids << headBox(i) << columnBox(i);
-  for (const Page* page : {&kDanish, &kEnglish})
-    for (const Sheet& sheet : page->sheets)
-      for (const Section& s : sheet.sections)
-        for (const char* icon : s.icons) {
-          const QString id = QString::fromLatin1(icon).section(u'+', 0, 0);
-          if (!ids.contains(id)) ids << id;
-        }
+  for (const SheetArt& art : kSheetArt)
+    for (const auto& icons : art.icons)
+      for (const char* icon : icons) {
+        const QString id = QString::fromLatin1(icon).section(u'+', 0, 0);
+        if (!ids.contains(id)) ids << id;
+      }
   return ids;
 }
 
