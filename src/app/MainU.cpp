@@ -82,8 +82,11 @@ TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
   buildGamePage();
   buildStartPage();
   buildOtherPages();
+  pageGames = makePageGames();
+  for (auto& g : pageGames) g->build(*this);
   buildStartArt();
   wireHandlers();
+  wirePageGames();
   setClientSize(kClientWidth, kClientHeight);
   FormCreate();
 }
@@ -222,17 +225,17 @@ void TForm1::buildOtherPages() {
        .visible = false},
       {.name = "ReturBtn", .kind = Kind::SpeedButton, .parent = "TabSheet3", .left = 16, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
-      {.name = "ReturBtn2", .kind = Kind::SpeedButton, .parent = "TabSheet4", .left = 16, .top = 40,
+      {.name = "ReturBtn2", .kind = Kind::SpeedButton, .parent = "TabSheet4", .left = 56, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
       {.name = "RBpanel", .kind = Kind::Panel, .parent = "TabSheet4", .left = 540, .top = 120,
        .width = 140, .height = 70, .colour = kRBPanelColour},
       {.name = "ReturBtn3", .kind = Kind::SpeedButton, .parent = "TabSheet5", .left = 16, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
-      {.name = "ReturBtn4", .kind = Kind::SpeedButton, .parent = "TabSheet6", .left = 16, .top = 40,
+      {.name = "ReturBtn4", .kind = Kind::SpeedButton, .parent = "TabSheet6", .left = 56, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
-      {.name = "ReturBtn5", .kind = Kind::SpeedButton, .parent = "TabSheet7", .left = 16, .top = 40,
+      {.name = "ReturBtn5", .kind = Kind::SpeedButton, .parent = "TabSheet7", .left = 56, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
-      {.name = "ReturBtn6", .kind = Kind::SpeedButton, .parent = "TabSheet8", .left = 16, .top = 40,
+      {.name = "ReturBtn6", .kind = Kind::SpeedButton, .parent = "TabSheet8", .left = 56, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
   });
   get<TabSheet>("TabSheet5").doubleBuffered = true;
@@ -292,6 +295,29 @@ void TForm1::wireHandlers() {
     maingame::PlaySound(get<Edit>("auxED").text().trimmed().toInt());
     key = 0;
   };
+}
+
+void TForm1::wirePageGames() {
+  services.showDialogPanel = [](int kind) {
+    return static_cast<TogDlgU::TTogDlg&>(formNamed("TogDlg")).ShowDialogPanel(kind);
+  };
+  services.saveGameState = [this] { SaveGameState(); };
+  services.startupDone = [this] { return startupDone; };
+  services.returnToStart = [this] { ReturBtnClick(); };
+  for (auto& g : pageGames) {
+    ui::PageGame* game = g.get();
+    TabSheet& sheet = page(game->page());
+    sheet.onShow = [this, game] {
+      if (startupDone) game->pageShown();
+    };
+    sheet.onHide = [game] { game->pageHidden(); };
+  }
+}
+
+ui::PageGame* TForm1::pageGame(int n) const {
+  for (auto& g : pageGames)
+    if (g->page() == n) return g.get();
+  return nullptr;
 }
 
 TabSheet& TForm1::page(int n) const { return get<TabSheet>(QStringLiteral("TabSheet%1").arg(n)); }
@@ -370,6 +396,9 @@ void TForm1::FormShow() {
   get<Panel>("OptionPanel").setColour(kOptionPanelColour);
   get<Panel>("RBpanel").setColour(kRBPanelColour);
 
+  // The pages of the bonus games and the toy railway.
+  for (auto& g : pageGames) g->startup();
+
   showPage(2);
   for (const char* f : {"BlokF", "BagF"})
     if (formNamed(f).tag() < 1) formNamed(f).setTag(kPackedNone);
@@ -386,7 +415,10 @@ void TForm1::LoadDeferredArt() {
 
 void TForm1::FormActivate() { CheckBox1Click(); }
 
-bool TForm1::FormCloseQuery() { return true; }
+bool TForm1::FormCloseQuery() {
+  for (auto& g : pageGames) g->closing();
+  return true;
+}
 
 void TForm1::FormClose() {
   SaveGameState();
@@ -396,7 +428,7 @@ void TForm1::FormClose() {
 
 // ---- keys and navigation ---------------------------------------------------------
 
-void TForm1::FormKeyDown(int& key, Shift) {
+void TForm1::FormKeyDown(int& key, Shift shift) {
   auto* active = get<PageControl>("PageControl1").activePage();
   auto is = [&](int n) { return active == &page(n); };
   if (is(1)) {
@@ -409,6 +441,12 @@ void TForm1::FormKeyDown(int& key, Shift) {
     }
     return;
   }
+  for (int n = 4; n <= 8; ++n)
+    if (is(n))
+      if (ui::PageGame* game = pageGame(n)) {
+        game->keyDown(key, shift);
+        if (key == 0) return;
+      }
   // Escape leads back from the help page and from every bonus page.
   if (key == kKeyEscape && !is(2)) {
     ReturBtnClick();
@@ -450,9 +488,20 @@ void TForm1::MenuBtnClick() {
   if (mainGame->MenuBtnClick()) restoreCursor();
 }
 
-void TForm1::Timer1Timer() { mainGame->Timer1Timer(); }
+// Each owner of the shared timers acts on its own states; the rest are the main game's.
+void TForm1::Timer1Timer() {
+  const int state = get<Timer>("Timer1").tag();
+  for (auto& g : pageGames)
+    if (g->timer1(state)) return;
+  mainGame->Timer1Timer();
+}
 
-void TForm1::Timer2Timer() { mainGame->Timer2Timer(); }
+void TForm1::Timer2Timer() {
+  const int state = get<Timer>("Timer2").tag();
+  for (auto& g : pageGames)
+    if (g->timer2(state)) return;
+  mainGame->Timer2Timer();
+}
 
 void TForm1::TabSheet1Hide() { restoreCursor(); }
 
@@ -567,6 +616,7 @@ void TForm1::DKRBClick() {
   }
   for (const char* name : {"TrackBar1", "tintoyminusbtn", "tintoyplusbtn"})
     if (Control* c = control(name)) c->setHint(templateText("TintoyF", "trackbarhint"));
+  for (auto& g : pageGames) g->languageApplied();
 
   GameNumberCBChange();
 }

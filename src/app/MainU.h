@@ -7,6 +7,7 @@
 #include "maingame/MainGame.h"
 #include "settings/FormState.h"
 #include "ui/Form.h"
+#include "ui/PageGame.h"
 
 namespace MainU {
 
@@ -53,6 +54,12 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
 
   // The main game on the game page (board, moves, step machine, clock).
   std::unique_ptr<maingame::MainGame> mainGame;
+  // The games of pages 4 to 8, in the order of their start-up steps; and what they may ask
+  // of the rest of the program.
+  std::vector<std::unique_ptr<ui::PageGame>> pageGames;
+  ui::GameServices services;
+  // The game on page n, or null.
+  ui::PageGame* pageGame(int n) const;
 
   void TabSheet2Show();
   void GameNumberCBChange();
@@ -83,6 +90,9 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void buildOtherPages();
   void buildStartArt();
   void wireHandlers();
+  void wirePageGames();
+  // Made in PageGames.cpp, one line a game.
+  static std::vector<std::unique_ptr<ui::PageGame>> makePageGames();
 };
 
 // The build's own text for the start page: version and build date.

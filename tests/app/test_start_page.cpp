@@ -347,10 +347,16 @@ TEST_F(StartPageTest, ControlsHaveTheirPictures) {
   EXPECT_EQ(image("sprogimg").canvas().image().size(), QSize(66, 32));
   EXPECT_EQ(main().get<SpeedButton>("HSBtn").glyph().image().size(), QSize(24, 22));
   EXPECT_EQ(main().get<SpeedButton>("AllowEditBtn").glyph().image().size(), QSize(26, 24));
-  for (const char* name : {"ReturBtn", "ReturBtn2", "ReturBtn3", "ReturBtn4", "ReturBtn5", "ReturBtn6"}) {
-    auto& back = main().get<SpeedButton>(QString::fromLatin1(name));
-    EXPECT_EQ(back.glyph().image().size(), QSize(100, 27)) << name;
-    EXPECT_EQ(back.bounds(), QRect(16, 40, 100, 27)) << name;
+  // The bonus pages' grids stand 48 pixels below their return buttons, at (56, 88).
+  struct Back {
+    const char* name;
+    int left;
+  };
+  for (Back b : {Back{"ReturBtn", 16}, Back{"ReturBtn2", 56}, Back{"ReturBtn3", 16}, Back{"ReturBtn4", 56},
+                 Back{"ReturBtn5", 56}, Back{"ReturBtn6", 56}}) {
+    auto& back = main().get<SpeedButton>(QString::fromLatin1(b.name));
+    EXPECT_EQ(back.glyph().image().size(), QSize(100, 27)) << b.name;
+    EXPECT_EQ(back.bounds(), QRect(b.left, 40, 100, 27)) << b.name;
   }
 }
 
