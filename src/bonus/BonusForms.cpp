@@ -36,6 +36,12 @@ TBaneF::TBaneF() : Form(QStringLiteral("BaneF"), QStringLiteral("TBaneF")) {
 namespace godsU {
 TGodsF::TGodsF() : Form(QStringLiteral("GodsF"), QStringLiteral("TGodsF")) {
   build(templates({"Label1", "Label2", "Label3"}));
+  // The wagon strips (rails, grass, preview); drawn when the Gods page is first shown.
+  build({
+      {.name = "VognImgA", .kind = ui::Kind::Image, .width = 848, .height = 45, .visible = false},
+      {.name = "VognImgB", .kind = ui::Kind::Image, .width = 848, .height = 45, .visible = false},
+      {.name = "VognImgC", .kind = ui::Kind::Image, .width = 848, .height = 30, .visible = false},
+  });
 }
 }  // namespace godsU
 
