@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <QWidget>
@@ -12,10 +14,13 @@
 
 #include "app/BonusU.h"
 #include "app/MainU.h"
+#include "app/Shutdown.h"
 #include "app/TogDlgU.h"
 #include "bonus/BonusForms.h"
 #include "maingame/ResU.h"
+#include "settings/FormState.h"
 #include "settings/Init.h"
+#include "texts/SprogU.h"
 #include "toyrail/TintoyU.h"
 #include "ui/ArtCache.h"
 #include "ui/PluginSoundPlayer.h"
@@ -71,6 +76,22 @@ class AfterFirstPaint : public QObject {
   std::function<void()> then_;
 };
 
+// Where this copy keeps its settings and finds its data: a player or a packager asking
+// --help is usually asking exactly that. A core application knows the executable's path
+// without touching the window system.
+void printFileLocations(int argc, char** argv) {
+  QCoreApplication core(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("rolvex"));
+  const QString settings = Init::chooseSettingsFileName({});
+  const QString language =
+      SprogU::FindLanguageFile(QString::fromLatin1(SprogU::kDanishFile), QCoreApplication::applicationDirPath());
+  const QString data = language.isEmpty()
+                           ? QStringLiteral("(none found: built-in texts, no sound)")
+                           : QFileInfo(language).absolutePath();
+  std::printf("\nFiles:\n  settings  %s\n  data      %s\n", qPrintable(QDir::toNativeSeparators(settings)),
+              qPrintable(QDir::toNativeSeparators(data)));
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -78,6 +99,7 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
+      printFileLocations(argc, argv);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -87,16 +109,23 @@ int run(int argc, char** argv) {
   }
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rolvex"));
+  // Ties the window to the installed desktop entry (its icon and name in docks and
+  // task switchers, the app id on Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral(ROLVEX_APP_ID));
   ui::installQtPorts();
   ui::Application::instance().title = QStringLiteral("Rolvex");
   createForms();
   auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
   // What the first frame does not need waits until it is on the screen.
   const bool quitAfterPaint = qEnvironmentVariableIsSet("ROLVEX_QUIT_AFTER_FIRST_PAINT");
-  auto* firstPaint = new AfterFirstPaint(main.widget(), [&main, quitAfterPaint] {
-    if (quitAfterPaint) {  // start-up measurements (tools/startbench) end here
+  // Scripts that drive the game from outside (tests/app/signal_save.sh) wait for this.
+  const bool reportPaint = quitAfterPaint || qEnvironmentVariableIsSet("ROLVEX_REPORT_FIRST_PAINT");
+  auto* firstPaint = new AfterFirstPaint(main.widget(), [&main, quitAfterPaint, reportPaint] {
+    if (reportPaint) {
       std::printf("painted %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
       std::fflush(stdout);
+    }
+    if (quitAfterPaint) {  // start-up measurements (tools/startbench) end here
       QCoreApplication::quit();
       return;
     }
@@ -104,6 +133,11 @@ int run(int argc, char** argv) {
     main.LoadDeferredArt();
     ui::loadSoundPlayer();
   });
+  // A signal or the session's end closes the game as its Quit button does; a quit that
+  // comes some other way still saves (after a normal close the store is released and
+  // this saves nothing twice).
+  installShutdownHandlers([&main] { main.close(); }, [] { Init::SaveGameState(); });
+  QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [] { Init::SaveGameState(); });
   main.show();
   const int status = QApplication::exec();
   delete firstPaint;

@@ -353,6 +353,9 @@ void TForm1::FormShow() {
   // positions and other restored states, but the defaults win for everything they set.
   Init::ApplyDefaultSettings();
   Init::SettingsStore& store = Init::settings();
+  store.PrepareSettings();
+  const bool ownsSettings = settingsLock.claim(store.SettingsFileName);
+  store.readOnly = !ownsSettings;
   store.LoadSettings();
   if (store.ReadUserInt(QStringLiteral("VER")) != Init::kSettingsVersion) {
     Init::ApplyDefaultSettings();
@@ -404,6 +407,11 @@ void TForm1::FormShow() {
     if (formNamed(f).tag() < 1) formNamed(f).setTag(kPackedNone);
   get<Edit>("auxED").setVisible(false);
   startupDone = true;
+  if (!ownsSettings) {
+    // Said once at start, so the player knows before playing that this copy keeps nothing.
+    const QString text = formNamed("Res").get<Label>("inilocked").caption();
+    dialogs().message(SprogU::FillTemplate(text, QStringLiteral("#1"), store.SettingsFileName, true));
+  }
 }
 
 void TForm1::LoadDeferredArt() {
@@ -423,6 +431,7 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
   SaveGameState();
   Init::settings().release();
+  settingsLock.release();
   QCoreApplication::quit();
 }
 

@@ -6,6 +6,7 @@
 
 #include "maingame/MainGame.h"
 #include "settings/FormState.h"
+#include "settings/SettingsLock.h"
 #include "ui/Form.h"
 #include "ui/PageGame.h"
 
@@ -29,6 +30,8 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   bool startupDone = false;
   // The screen cursor in force when the window was created.
   int defaultCursor = 0;
+  // Held from start-up to close: another copy on the same settings file runs read-only.
+  Init::SettingsLock settingsLock;
 
   void FormCreate();
   // Pictures the first frame does not need (the magic cursor), loaded after it is painted.

@@ -69,6 +69,7 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
   // its own name.
   build({
       {.name = "inierror", .kind = Kind::Label},
+      {.name = "inilocked", .kind = Kind::Label},
       {.name = "la_level", .kind = Kind::Label},
       {.name = "lh_level", .kind = Kind::Label},
       {.name = "M1", .kind = Kind::Label},

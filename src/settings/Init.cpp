@@ -181,7 +181,7 @@ bool SettingsStore::LoadSettings() {
 }
 
 void SettingsStore::SaveSettings() {
-  if (!prepared || SavedSinceLoad || ReadUserBool(QStringLiteral("Default"))) return;
+  if (!prepared || readOnly || SavedSinceLoad || ReadUserBool(QStringLiteral("Default"))) return;
   SavedSinceLoad = true;
   TrimToFormMarker();
   if (saveFormState) saveFormState();
@@ -215,6 +215,7 @@ void SettingsStore::SaveSettings() {
 void SettingsStore::release() {
   lineList.clear();
   prepared = false;
+  readOnly = false;
   SettingLineIndex = -1;
 }
 

@@ -80,7 +80,7 @@ class SettingsStore {
   // restoreFormState. False, with the list unchanged, when there is no file or it
   // cannot be read (loadError() then says why; empty when the file is simply absent).
   bool LoadSettings();
-  // Writes the file when the store is prepared, SavedSinceLoad is clear and the user
+  // Writes the file when the store is prepared and not read-only, SavedSinceLoad is clear and the user
   // value "Default" is not true. Trims the list to "[FORM]", runs saveFormState (which
   // appends the form lines), creates the file's folder when missing and replaces the
   // file atomically: a failed write leaves the previous file whole. A folder that cannot
@@ -123,6 +123,9 @@ class SettingsStore {
   std::function<void()> saveFormState;
 
   QString SettingsFileName;
+  // Set while another running copy of the game owns the file (SettingsLock): saves
+  // then write nothing. Cleared by release().
+  bool readOnly = false;
   // Cleared by LoadSettings and by every caller just before it asks for a save; set by
   // SaveSettings as it starts writing.
   bool SavedSinceLoad = false;

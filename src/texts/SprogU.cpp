@@ -107,15 +107,19 @@ QStringList splitLines(const QString& text) {
 }  // namespace
 
 QString FindLanguageFile(const QString& fileName) {
-  if (QFileInfo(fileName).isAbsolute()) return QFileInfo(fileName).isFile() ? fileName : QString();
-  QStringList folders;
+  QString exeDir;
   if (ui::ports().system) {
     const QString exe = ui::system().executablePath();
-    if (!exe.isEmpty()) {
-      const QString exeDir = QFileInfo(exe).absolutePath();
-      folders << exeDir << QDir::cleanPath(exeDir + QStringLiteral("/../share/rolvex"));
-    }
+    if (!exe.isEmpty()) exeDir = QFileInfo(exe).absolutePath();
   }
+  return FindLanguageFile(fileName, exeDir);
+}
+
+QString FindLanguageFile(const QString& fileName, const QString& exeDir) {
+  if (QFileInfo(fileName).isAbsolute()) return QFileInfo(fileName).isFile() ? fileName : QString();
+  QStringList folders;
+  if (!exeDir.isEmpty())
+    folders << exeDir << QDir::cleanPath(exeDir + QStringLiteral("/../share/rolvex"));
   folders << QDir::currentPath();
   for (const QString& folder : folders) {
     const QString path = QDir(folder).filePath(fileName);

@@ -18,6 +18,8 @@ inline constexpr char kEnglishFile[] = "RolvexLan.UK";
 // installed data folder ("../share/rolvex" from the executable's folder), then in the
 // current folder. An absolute name is taken as it stands. Empty when none exists.
 QString FindLanguageFile(const QString& fileName);
+// The same search from the given executable folder (none when empty).
+QString FindLanguageFile(const QString& fileName, const QString& exeDir);
 
 // Reads the named file (Windows-1252; CR, LF and CR LF end a line) and applies it to
 // every window when it exists and can be read; otherwise nothing changes. True when a

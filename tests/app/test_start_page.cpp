@@ -269,7 +269,10 @@ TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
   form("GodsF").setTag(55);
   form("BaneF").setTag(66);
   // Label5 ends with Blok and the two Bagage halves; Label6 holds Gods and Bane, then blanks.
-  auto [small, large] = highscoreColumns();
+  // Named variables rather than a structured binding: C++20 lets a lambda capture a
+  // binding, but clang 14 does not.
+  QStringList small, large;
+  std::tie(small, large) = highscoreColumns();
   // The headings come from the language file and may take more than one line.
   auto numbers = [&] { return std::pair{small.mid(small.size() - 3), large.mid(large.size() - 5, 2)}; };
   EXPECT_EQ(numbers().first, (QStringList{"12", "34", "12"}));
