@@ -82,6 +82,13 @@ bool inside(const QRect& r, int x, int y) {
   return r.left() < x && x < r.right() && r.top() < y && y < r.bottom();
 }
 
+// Sets a label's text and brings its size up to date at once: nothing else may ask the
+// label for its size before it is painted.
+void showText(Label& label, const QString& text) {
+  label.setCaption(text);
+  label.syncGeometry();
+}
+
 bool danish(const Form& window) {
   auto* dk = dynamic_cast<CheckBox*>(window.find(QStringLiteral("DKRB")));
   return !dk || dk->checked();
@@ -306,7 +313,7 @@ void TGodsGame::timerState400() {
   maingame::PlaySound(kSoundGameOver);
   window_->get<Label>("Label20").setVisible(false);
   auto& message = window_->get<Label>("Label19");
-  message.setCaption(GodsResultText());
+  showText(message, GodsResultText());
   // The message stands in the middle of its plate, whatever its language and numbers.
   auto& panel = window_->get<Panel>("GodsPanel");
   message.setLeft(qMax(0, (panel.width() - message.width()) / 2));
@@ -319,7 +326,7 @@ void TGodsGame::timerState400() {
 void TGodsGame::timerState450() {
   game_->NextPair();
   drawColumns(kBufferColumn);
-  window_->get<Label>("Label23").setCaption(GodsStatusText());
+  showText(window_->get<Label>("Label23"), GodsStatusText());
   PaintPreview();
   window_->get<SpeedButton>("LocoBtn").setEnabled(game_->CanBuyLoco() && !game_->LocoRequested);
   game_->KeysEnabled = true;
@@ -328,7 +335,7 @@ void TGodsGame::timerState450() {
 void TGodsGame::LocoBtnClick() {
   if (!game_->BuyLoco()) return;
   maingame::PlaySound(kSoundLocoBought);
-  window_->get<Label>("Label23").setCaption(GodsStatusText());
+  showText(window_->get<Label>("Label23"), GodsStatusText());
   window_->get<SpeedButton>("LocoBtn").setEnabled(false);
   // The click took the focus from the yard; the arrow keys belong to it.
   window_->get<DrawGrid>("GodsGrid").setFocus();
@@ -366,7 +373,7 @@ void TGodsGame::ShowGodsStatus(bool visible) {
   loco.setVisible(visible);
   window_->get<Label>("Label23").setVisible(visible);
   window_->get<Label>("Label24").setVisible(visible);
-  window_->get<Label>("Label23").setCaption(QString());
+  showText(window_->get<Label>("Label23"), QString());
   loco.setEnabled(false);
 }
 

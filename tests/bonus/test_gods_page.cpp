@@ -1,6 +1,7 @@
 // The Gods page on the real main window over fake ports, in virtual time: its layout, a
 // new game on show, the keys, the drop and the Timer1 states, the locomotive, the end with
 // its message in both languages, the hints and the stored best.
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -122,6 +123,19 @@ TEST_F(GodsPageTest, ShowingThePageStartsAGameAndTheYardTakesEveryKey) {
   EXPECT_EQ(game().LocoPrice, 15);
   EXPECT_EQ(game().TurnPhase, 0);
 
+  // The rules text stands on the notice board of the page picture (356..686, 318..470).
+  for (const char* rb : {"DKRB", "UKRB"}) {
+    control<CheckBox>(rb).setChecked(true);
+    main().DKRBClick();
+    for (const char* name : {"Label20", "Label24"}) {
+      auto& label = control<Label>(name);
+      EXPECT_FALSE(label.caption().isEmpty());
+      EXPECT_TRUE(QRect(QPoint(360, 322), QPoint(682, 466)).contains(label.bounds())) << rb << " " << name;
+    }
+  }
+  control<Label>("Label24").setCaption(QStringLiteral("A locomotive costs 15 points"));
+  control<SpeedButton>("IgenBtn3").onClick();
+
   // Escape leads back to the start page, and a game's timer does not go on behind it.
   key(kRight);
   ASSERT_TRUE(timer1().armed());
@@ -162,6 +176,12 @@ TEST_F(GodsPageTest, ADropRunsTheTimerStatesAndKeysWaitUntilTheNextPair) {
   EXPECT_EQ(game().board.at(0, 3).kind, 4);
   EXPECT_EQ(game().WagonCount, 4);
   EXPECT_EQ(control<Label>("Label23").caption(), QStringLiteral("Vogne: 2   Point: 0"));
+  // The status line is sized for its text as soon as it is set, and stays left of the
+  // locomotive button.
+  QWidget* status = control<Label>("Label23").widget();
+  EXPECT_GE(status->width(), status->sizeHint().width());
+  EXPECT_GE(status->height(), status->sizeHint().height());
+  EXPECT_LT(status->geometry().right(), control<SpeedButton>("LocoBtn").left());
   // The announced pair now shows in the preview.
   EXPECT_NE(control<Image>("NextVognImg").canvas().pixel(27, 15), godsU::PreviewColour());
 }
@@ -308,6 +328,53 @@ TEST(GodsArt, StripsAndPicturesHaveTheirSizes) {
   for (const char* id : {"gods_rails", "gods_grass", "gods_vanish", "gods_yard", "gods_flatcar", "gods_panel", "gods_locobtn"})
     EXPECT_TRUE(ArtCache::instance().hasElement(QString::fromLatin1(id))) << id;
   for (int k = 1; k <= 14; ++k) EXPECT_TRUE(ArtCache::instance().hasElement(QStringLiteral("gods_wagon_%1").arg(k)));
+}
+
+}  // namespace
+
+namespace {
+
+// A bot plays whole games through the page's keys and button in virtual time, over many
+// seeds: after every settled drop the yard is at rest (no wagon floats, kinds in range),
+// the status line matches the counters, and every game reaches its end message.
+TEST_F(GodsPageTest, SoakBotPlaysWholeGamesThroughTheKeys) {
+  main().BonusBtnClick(0);
+  ui::Pcg32Random bot(99);
+  int drops = 0;
+  for (int gameNo = 0; gameNo < 25; ++gameNo) {
+    control<Label>("Label24").setCaption(QStringLiteral("%1 points").arg(bot.below(4)));
+    control<SpeedButton>("IgenBtn3").onClick();
+    int guard = 0;
+    while (!game().GameOver) {
+      ASSERT_LT(++guard, 2000) << "game " << gameNo << " does not end";
+      for (int n = bot.below(5); n > 0; --n) {
+        static constexpr int kMoves[] = {kUp, kDown, kLeft};
+        ASSERT_EQ(key(kMoves[bot.below(3)]), 0);
+      }
+      auto& loco = control<SpeedButton>("LocoBtn");
+      if (loco.enabled() && bot.below(3) == 0) loco.onClick();
+      dropAndSettle();
+      ++drops;
+      ASSERT_FALSE(timer1().armed());
+      if (game().GameOver) break;
+      ASSERT_TRUE(game().KeysEnabled);
+      EXPECT_EQ(control<Label>("Label23").caption(),
+                QStringLiteral("Vogne: %1   Point: %2").arg(game().StatusWagons()).arg(game().LocoPoints));
+      for (int r = 0; r < godsU::kGodsRows; ++r) {
+        bool seen = false;
+        for (int c = godsU::kLoadingColumns; c < godsU::kGodsColumns; ++c) {
+          const int k = game().board.at(c, r).kind;
+          ASSERT_TRUE(k >= 0 && k <= godsU::kWagonKinds);
+          seen |= k != 0;
+          ASSERT_FALSE(seen && k == 0) << "a wagon floats in row " << r;
+        }
+      }
+      EXPECT_EQ(control<SpeedButton>("LocoBtn").enabled(), game().CanBuyLoco());
+    }
+    EXPECT_TRUE(control<Panel>("GodsPanel").visible());
+    EXPECT_EQ(form("GodsF").tag() >= game().WagonCount, true);
+  }
+  EXPECT_GT(drops, 300);
 }
 
 }  // namespace
