@@ -12,6 +12,8 @@
 #include "app/AppMain.h"
 #include "app/MainU.h"
 #include "app/TogDlgU.h"
+#include "bonus/godsU.h"
+#include "ui/Timer.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -85,6 +87,39 @@ bool saveScenes(MainU::TForm1& main, const QString& out) {
   return ok;
 }
 
+// The freight yard some pairs into a game, with a locomotive to buy, and a game's end.
+bool saveGods(MainU::TForm1& main, const QString& out, const QString& lang) {
+  auto& gods = static_cast<godsU::TGodsGame&>(*main.pageGame(8));
+  godsU::GodsGame& g = gods.game();
+  auto load = [&g](const char* const rows[6]) {
+    for (int r = 0; r < godsU::kGodsRows; ++r)
+      for (int c = 0; c < godsU::kGodsColumns; ++c) g.board.at(c, r).kind = rows[r][c] == '.' ? 0 : rows[r][c] - 'a' + 1;
+  };
+  main.showPage(8);
+  static const char* const kPlaying[6] = {"........dai", "......bcfeh", ".........gc", "......jkmll", "..........b", ".......ihdf"};
+  load(kPlaying);
+  g.nextKindA = 3, g.nextKindB = 5;
+  g.WagonCount = 46;
+  g.LocoPoints = 23;
+  gods.timer1(godsU::kStateNextPair);
+  g.nextKindA = 7, g.nextKindB = 2;
+  gods.timer1(godsU::kStateNextPair);
+  QApplication::processEvents();
+  bool ok = save(main.widget(), QStringLiteral("%1/gods-play-%2.png").arg(out, lang));
+  static const char* const kEnding[6] = {"...........", "...........", "c..abababab", "e..........", "...........", "..........."};
+  load(kEnding);
+  g.pieceA = {3, 0, 2};
+  g.pieceB = {5, 0, 3};
+  int right = 39;
+  gods.GodsGridKeyDown(right);
+  main.get<ui::Timer>("Timer1").stop();
+  gods.timer1(godsU::kStateClear);
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/gods-end-%2.png").arg(out, lang));
+  main.showPage(2);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +154,7 @@ int main(int argc, char** argv) {
       ok &= save(dlg.widget(), QStringLiteral("%1/panel-%2-%3.png").arg(out, QLatin1String(kPanelNames[kind]), QLatin1String(lang)));
       dlg.widget()->hide();
     }
+    ok &= saveGods(main, out, QLatin1String(lang));
   }
   main.get<ui::CheckBox>("DKRB").setChecked(true);
   main.DKRBClick();
