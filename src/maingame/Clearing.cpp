@@ -21,6 +21,9 @@ constexpr int kChargeMs = 120;
 constexpr int kPrizeMs = 200;
 constexpr int kSpecialIconMs = 140;
 constexpr int kMarkedIconMs = 100;
+// One frame per pass of a column's fall, so that icons are seen to drop row by row (the
+// passes themselves take microseconds).
+constexpr int kFallFrameMs = 16;
 // More cleared cells than this in one pass earn the big sound.
 constexpr int kManyCleared = 6;
 
@@ -167,6 +170,7 @@ void MainGame::FallColumn(int col, bool& result) {
   bool filledTop;
   do {
     filledTop = false;
+    bool moved = false;
     for (int r = kRows - 1; r >= 0; --r) {
       BoardCell& cell = board.at(col, r);
       if (cell.icon == kEmptyIcon) {
@@ -193,9 +197,11 @@ void MainGame::FallColumn(int col, bool& result) {
           above.icon = kEmptyIcon;
         }
         result = true;
+        moved = true;
       }
       if (!pumpMessages()) return;
     }
+    if (moved && !waitFor(kFallFrameMs)) return;
   } while (filledTop);
 }
 

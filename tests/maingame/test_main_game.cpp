@@ -379,6 +379,30 @@ TEST_F(GameTest, TimeMarkerAddsSecondsAndHoldsTheTrain) {
   EXPECT_EQ(moved.trainLeft, 51 + int(std::lround(moved.remaining * 1.8)));
 }
 
+// Icons are seen to drop: each pass of a column's fall, which moves everything above the
+// lowest gap down one row, gets a frame of its own; columns without gaps take none.
+TEST_F(GameTest, FallShowsEachPassForAFrame) {
+  startLevel(0, 0);
+  auto rows = quietRows();
+  rows[7][0] = 'G';
+  rows[9][0] = 'G';
+  rows[8][1] = 'G';
+  auto kinds = kindRows();
+  kinds[0][12] = '1';  // a layer left, so the level goes on after the move
+  loadBoard(rows, kinds);
+  const int falling = game->board.at(0, 6).sprite;  // drops three rows, one a frame
+  std::vector<int> tops;
+  fakes.clock->onPause = [&](int ms) {
+    if (ms == 16) tops.push_back(game->sprite(falling).top());
+  };
+  click({1, 8});
+  click({0, 8});
+  const bool settled = settle();
+  fakes.clock->onPause = nullptr;
+  ASSERT_TRUE(settled);
+  EXPECT_EQ(tops, (std::vector<int>{7 * 42, 8 * 42, 9 * 42}));
+}
+
 TEST_F(GameTest, FallingLanternLaysALayerOnEachCellItEnters) {
   auto& random = scriptRandom();
   random.rolls = {88};  // the first new icon is the red lantern
