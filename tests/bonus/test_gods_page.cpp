@@ -132,6 +132,8 @@ TEST_F(GodsPageTest, ShowingThePageStartsAGameAndTheYardTakesEveryKey) {
       EXPECT_FALSE(label.caption().isEmpty());
       EXPECT_TRUE(QRect(QPoint(360, 322), QPoint(682, 466)).contains(label.bounds())) << rb << " " << name;
     }
+    // The title on its enamel sign (398..668, 34..64).
+    EXPECT_TRUE(QRect(QPoint(402, 36), QPoint(664, 62)).contains(control<Label>("Label18").bounds())) << rb;
   }
   control<Label>("Label24").setCaption(QStringLiteral("A locomotive costs 15 points"));
   control<SpeedButton>("IgenBtn3").onClick();
@@ -184,6 +186,37 @@ TEST_F(GodsPageTest, ADropRunsTheTimerStatesAndKeysWaitUntilTheNextPair) {
   EXPECT_LT(status->geometry().right(), control<SpeedButton>("LocoBtn").left());
   // The announced pair now shows in the preview.
   EXPECT_NE(control<Image>("NextVognImg").canvas().pixel(27, 15), godsU::PreviewColour());
+}
+
+// What the player sees of the yard: grass in the loading area, rails on the tracks, each
+// wagon on its cell, and the vanishing puff where a group goes.
+TEST_F(GodsPageTest, TheYardShowsGrassRailsAndWagons) {
+  main().BonusBtnClick(0);
+  load({"..........1", "..........2", "...........", "...........", "...........", "........fff"});
+  game().board.at(8, 5).kind = godsU::kKindVanishing;
+  auto& grid = control<DrawGrid>("GodsGrid");
+  const QImage yard = grid.widget()->grab().toImage();
+  ASSERT_EQ(yard.size(), QSize(583, 228));
+  auto at = [&](int c, int r, int dx, int dy) { return yard.pixelColor(grid.cellRect(c, r).topLeft() + QPoint(dx, dy)); };
+  const QColor grass = at(1, 0, 26, 8), ballast = at(5, 0, 26, 8);
+  EXPECT_GT(grass.green(), grass.red() + 20);
+  EXPECT_GT(grass.green(), grass.blue() + 40);
+  EXPECT_GT(ballast.red(), ballast.blue() + 10);
+  EXPECT_GT(ballast.red(), 170);
+  EXPECT_NE(ballast, toQColor(6320192)) << "the grid's own colour shows through";
+  // The red box van in row 0 and the blue tank wagon in row 1, beside empty rails.
+  const QColor van = at(10, 0, 12, 20), tank = at(10, 1, 12, 20);
+  EXPECT_GT(van.red(), van.blue() + 60);
+  EXPECT_GT(tank.blue(), tank.red() + 40);
+  EXPECT_NE(at(8, 5, 26, 14), at(7, 5, 26, 14)) << "a vanishing wagon looks like an empty cell";
+  EXPECT_NE(at(8, 5, 26, 14), at(9, 5, 26, 14));
+  // The end picture: one track across the yard, grass everywhere else.
+  game().ShowEndPicture();
+  const QImage end = grid.widget()->grab().toImage();
+  const QColor track = end.pixelColor(grid.cellRect(6, 4).topLeft() + QPoint(26, 8));
+  const QColor field = end.pixelColor(grid.cellRect(6, 3).topLeft() + QPoint(26, 8));
+  EXPECT_GT(track.red(), track.green() - 10);
+  EXPECT_GT(field.green(), field.red() + 20);
 }
 
 TEST_F(GodsPageTest, ABoughtLocomotiveClearsItsTrack) {
