@@ -1,12 +1,14 @@
 // The games on the main window's own pages, in the order of their start-up steps:
 // Bagage, the toy railway, Blok, Bane, Gods.
 #include "app/MainU.h"
+#include "bonus/bagU.h"
 #include "bonus/godsU.h"
 
 namespace MainU {
 
 std::vector<std::unique_ptr<ui::PageGame>> TForm1::makePageGames() {
   std::vector<std::unique_ptr<ui::PageGame>> games;
+  games.push_back(std::make_unique<bagU::BagagePage>());
   games.push_back(std::make_unique<godsU::TGodsGame>([]() -> const ui::GameServices& {
     return static_cast<TForm1&>(*ui::Application::instance().mainForm()).services;
   }));

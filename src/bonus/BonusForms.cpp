@@ -49,6 +49,14 @@ namespace bagU {
 TBagF::TBagF() : Form(QStringLiteral("BagF"), QStringLiteral("TBagF")) {
   setTag(kPackedNone);
   build(templates({"Label1", "Label2", "Label3", "Label4", "Label5"}));
+  // The cell pictures of both board sizes, drawn when the Bagage page is first shown.
+  for (const char* size : {"64", "48"})
+    for (const char* look : {"iconimga", "Iconimgb", "Iconimgc", "Iconimgd"}) {
+      const QByteArray name = QByteArray(look) + size;
+      const int cell = QByteArray(size).toInt();
+      build({{.name = name.constData(), .kind = ui::Kind::Image, .width = 7 * cell, .height = cell,
+              .visible = false}});
+    }
 }
 }  // namespace bagU
 

@@ -12,6 +12,7 @@
 #include "app/AppMain.h"
 #include "app/MainU.h"
 #include "app/TogDlgU.h"
+#include "bonus/bagU.h"
 #include "bonus/godsU.h"
 #include "ui/Timer.h"
 #include "ui/Form.h"
@@ -120,6 +121,57 @@ bool saveGods(MainU::TForm1& main, const QString& out, const QString& lang) {
   return ok;
 }
 
+// The Bagage page in play on both boards (in Danish): suitcases with and without labels, a held one,
+// the next turn's discs; and a lost game with its toy and message (in English).
+bool saveBagage(MainU::TForm1& main, const QString& out) {
+  auto& page = static_cast<bagU::BagagePage&>(*main.pageGame(4));
+  bool ok = true;
+  for (const char* size : {"bagageRB1", "bagageRB2"}) {
+    main.showPage(4);
+    main.get<ui::RadioButton>(size).setChecked(true);
+    page.IgenBtnClick();
+    auto& b = page.board;
+    const int n = b.settings.columns;
+    for (int c = 0; c < n; ++c)
+      for (int r = 0; r < n; ++r) {
+        auto& cell = b.at(c, r);
+        const int v = (c * 7 + r * 3 + c * r) % 11;
+        cell.kind = v < 5 ? 1 + (c + 2 * r) % 5 : 0;
+        cell.labelled = (c + r) % 3 != 0;
+        cell.announced = cell.kind == 0 && v == 7 ? 1 + (c + r) % 5 : 0;
+      }
+    for (int c = 0; c < n && b.held.kind == 0; ++c)
+      if (b.at(c, 1).kind) b.Hold(c, 1);
+    b.moves = 14;
+    b.labelledTaken = 9;
+    main.get<ui::Label>("Label4").setCaption(page.BagageMessage(bagU::BagagePage::Outcome::Progress));
+    main.get<ui::Label>("Label4").syncGeometry();
+    main.get<ui::DrawGrid>("BagageGrid").repaint();
+    QApplication::processEvents();
+    ok &= save(main.widget(), QStringLiteral("%1/bagage-play-%2-dk.png").arg(out, b.settings.cellSize == 64 ? "64" : "48"));
+  }
+  main.get<ui::CheckBox>("UKRB").setChecked(true);
+  main.DKRBClick();
+  auto& b = page.board;
+  for (int c = 0; c < b.settings.columns; ++c)
+    for (int r = 0; r < b.settings.rows; ++r) {
+      b.at(c, r).kind = 1 + (c + 2 * r + r / 2) % 5;
+      b.at(c, r).announced = 0;
+      b.at(c, r).marked = false;
+    }
+  main.get<ui::Label>("Label4").setCaption(page.BagageMessage(bagU::BagagePage::Outcome::Lost));
+  main.get<ui::Label>("Label4").syncGeometry();
+  main.get<ui::Image>("BagageApp").setVisible(true);
+  main.get<ui::DrawGrid>("BagageGrid").repaint();
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/bagage-lost-uk.png").arg(out));
+  main.get<ui::RadioButton>("bagageRB1").setChecked(true);
+  main.get<ui::CheckBox>("DKRB").setChecked(true);
+  main.DKRBClick();
+  main.showPage(2);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +211,7 @@ int main(int argc, char** argv) {
   main.get<ui::CheckBox>("DKRB").setChecked(true);
   main.DKRBClick();
   ok &= saveScenes(main, out);
+  ok &= saveBagage(main, out);
   ui::Application::instance().destroyForms();
   return ok ? 0 : 1;
 }
