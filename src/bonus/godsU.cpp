@@ -139,7 +139,7 @@ QImage GodsPicture(const QString& name, qreal dpr) {
 }
 
 TGodsGame::TGodsGame(std::function<const GameServices&()> services)
-    : services_(std::move(services)), game_(std::make_unique<GodsGame>(ui::random(), this)) {}
+    : services_(std::move(services)), game_(std::make_unique<GodsGame>(random_, this)) {}
 
 TGodsGame::~TGodsGame() = default;
 

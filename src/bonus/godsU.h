@@ -92,6 +92,13 @@ class TGodsGame : public ui::PageGame, public GodsView {
   ui::Timer& timer(const char* name) const;
 
   std::function<const ui::GameServices&()> services_;
+  // The random port in force at each draw: tests install their own after the window exists.
+  class PortRandom : public ui::Random {
+   public:
+    void seed(std::uint64_t s) override { ui::random().seed(s); }
+    void randomize() override { ui::random().randomize(); }
+    int below(int n) override { return ui::random().below(n); }
+  } random_;
   ui::Form* window_ = nullptr;
   ui::Form* godsForm_ = nullptr;
   std::unique_ptr<GodsGame> game_;

@@ -155,8 +155,9 @@ TEST_F(GodsPageTest, ADropRunsTheTimerStatesAndKeysWaitUntilTheNextPair) {
   // Keys held down while the wagons roll (auto-repeat) reach the yard only as swallowed keys.
   int pausesSeen = 0;
   fake.clock->onPause = [&](int) {
-    if (++pausesSeen % 3 == 0)
+    if (++pausesSeen % 3 == 0) {
       for (int k : {kRight, kUp, kLeft}) EXPECT_EQ(key(k), 0);
+    }
   };
   ASSERT_EQ(key(kRight), 0);
   fake.clock->onPause = nullptr;
@@ -310,7 +311,9 @@ TEST_F(GodsPageTest, HintsNameThePicturedToys) {
   for (const Point& p : points) {
     gods().GodsImgMouseMove(p.x, p.y);
     EXPECT_EQ(picture.showHint(), p.danish != nullptr) << p.x;
-    if (p.danish) EXPECT_TRUE(picture.hint().contains(QString::fromUtf8(p.danish))) << p.x;
+    if (p.danish) {
+      EXPECT_TRUE(picture.hint().contains(QString::fromUtf8(p.danish))) << p.x;
+    }
     EXPECT_EQ(picture.hint().count(QStringLiteral("\r\n")), 2);
   }
   EXPECT_TRUE(control<Image>("LastImg").showHint());
