@@ -2,6 +2,7 @@
 // Bagage, the toy railway, Blok, Bane, Gods.
 #include "app/MainU.h"
 #include "bonus/bagU.h"
+#include "bonus/BaneU.h"
 #include "bonus/godsU.h"
 
 namespace MainU {
@@ -9,6 +10,9 @@ namespace MainU {
 std::vector<std::unique_ptr<ui::PageGame>> TForm1::makePageGames() {
   std::vector<std::unique_ptr<ui::PageGame>> games;
   games.push_back(std::make_unique<bagU::BagagePage>());
+  games.push_back(std::make_unique<BaneU::BanePage>([]() -> const ui::GameServices& {
+    return static_cast<TForm1&>(*ui::Application::instance().mainForm()).services;
+  }));
   games.push_back(std::make_unique<godsU::TGodsGame>([]() -> const ui::GameServices& {
     return static_cast<TForm1&>(*ui::Application::instance().mainForm()).services;
   }));

@@ -30,6 +30,9 @@ TBlokF::TBlokF() : Form(QStringLiteral("BlokF"), QStringLiteral("TBlokF")) {
 namespace BaneU {
 TBaneF::TBaneF() : Form(QStringLiteral("BaneF"), QStringLiteral("TBaneF")) {
   build(templates({"Label1", "Label2", "Label3"}));
+  // The board's two strips of the 20 kinds, drawn when the page is first shown.
+  build({{.name = "IconImg", .kind = ui::Kind::Image, .width = 680, .height = 34},
+         {.name = "ConImg", .kind = ui::Kind::Image, .top = 34, .width = 680, .height = 34}});
 }
 }  // namespace BaneU
 

@@ -500,6 +500,18 @@ int ProgressBar::position() const { return bar_->value(); }
 void ProgressBar::setMin(int v) { bar_->setMinimum(v); }
 void ProgressBar::setMax(int v) { bar_->setMaximum(v); }
 void ProgressBar::setPosition(int v) { bar_->setValue(v); }
+void ProgressBar::setVertical(bool on) { bar_->setOrientation(on ? Qt::Vertical : Qt::Horizontal); }
+void ProgressBar::setLook(const Look& look) {
+  auto css = [](int c) { return toQColor(c).name(); };
+  const bool vertical = bar_->orientation() == Qt::Vertical;
+  // The shading runs across the bar, whichever way it fills.
+  const QString across = vertical ? QStringLiteral("x1:0, y1:0, x2:1, y2:0") : QStringLiteral("x1:0, y1:0, x2:0, y2:1");
+  bar_->setStyleSheet(QStringLiteral("QProgressBar { border: 2px solid %1; border-radius: 4px; background: %2; }"
+                                     "QProgressBar::chunk { border-radius: 2px; background: qlineargradient(%3,"
+                                     " stop:0 %4, stop:0.35 %5, stop:1 %6); }")
+                          .arg(css(look.frame), css(look.ground), across, css(look.fillLight), css(look.fill),
+                               css(look.fillDark)));
+}
 
 // ---- Panel -----------------------------------------------------------------------
 

@@ -272,6 +272,14 @@ class ProgressBar : public Control {
   void setMin(int v);
   void setMax(int v);
   void setPosition(int v);
+  // A bar that fills from the bottom up (a tank gauge).
+  void setVertical(bool on);
+  // Colours of the frame, the empty ground and the filled part; the fill is shaded across
+  // the bar from its light step through its base to its dark step, like a cylinder.
+  struct Look {
+    int frame, ground, fillLight, fill, fillDark;
+  };
+  void setLook(const Look& look);
 
  private:
   QProgressBar* bar_;

@@ -85,6 +85,15 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
   [ "${d:-1}" -lt 2000 ] || { echo "Escape on $3 did not return to the start page ($d pixels differ)"; exit 1; }
 done
 
+# The Bane page runs nothing until a release on its board starts the reminders.
+click 120 279
+xdotool mousemove --window "$win" 700 10
+sleep 0.5
+before=$(cpu); sleep 3; after=$(cpu)
+echo "CPU time on the idle Bane page for 3 s: $(( (after - before) * 10 )) ms"
+[ $(( after - before )) -le 1 ] || { echo "the idle Bane page uses CPU time"; exit 1; }
+escape
+
 click 150 129  # ExitBtn
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then echo "the game did not close"; exit 1; fi

@@ -13,6 +13,7 @@
 #include "app/MainU.h"
 #include "app/TogDlgU.h"
 #include "bonus/bagU.h"
+#include "bonus/BaneU.h"
 #include "bonus/godsU.h"
 #include "ui/Timer.h"
 #include "ui/Form.h"
@@ -172,6 +173,37 @@ bool saveBagage(MainU::TForm1& main, const QString& out) {
   return ok;
 }
 
+// The Bane page in play: the track joined to the stations highlighted, a bonus obstacle
+// and the points of a route; then its end panel. Nothing is saved.
+bool saveBane(MainU::TForm1& main, const QString& out, const char* lang) {
+  auto* bane = dynamic_cast<BaneU::BanePage*>(main.pageGame(7));
+  if (!bane) return true;
+  auto save_ = std::exchange(main.services.saveGameState, [] {});
+  main.showPage(7);
+  BaneU::BaneGame& game = bane->game();
+  game.TraceRoute(true);
+  for (int c = 0; c < BaneU::kColumns; ++c)
+    for (int r = 0; r < BaneU::kRows; ++r)
+      if (BaneU::isObstacle(game.board.at(c, r).kind) && c > 7) game.board.at(c, r).bonus = true;
+  game.BaneTotal = 23;
+  game.RoutePoints = 8;
+  game.setFuel(64);
+  bane->timer1(BaneU::kStateBanked);
+  game.RouteDone = false;
+  main.get<ui::Label>("BanePoint").setVisible(true);
+  main.get<ui::ProgressBar>("BaneBar").setPosition(64);
+  QApplication::processEvents();
+  bool ok = save(main.widget(), QStringLiteral("%1/bane-play-%2.png").arg(out, QLatin1String(lang)));
+  game.setFuel(0);
+  bane->timer1(BaneU::kStateEnd);
+  main.get<ui::ProgressBar>("BaneBar").setPosition(0);
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/bane-end-%2.png").arg(out, QLatin1String(lang)));
+  main.services.saveGameState = std::move(save_);
+  main.showPage(2);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +229,7 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       ok &= save(main.widget(), QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(kPageNames[n]), QLatin1String(lang)));
     }
+    ok &= saveBane(main, out, lang);
     // The dialog window's panels, arranged as for a modal run but shown without one.
     auto& dlg = static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
     for (int kind = 0; kind < 6; ++kind) {
