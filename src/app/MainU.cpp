@@ -279,6 +279,9 @@ void TForm1::wireHandlers() {
   get<CheckBox>("CheckBox2").onClick = [this] { CheckBox1Click(); };
   get<SpeedButton>("HSBtn").onClick = [this] { HSBtnClick(); };
   get<MenuItem>("Spil1").onClick = [this] { Spil1Click(); };
+  get<Image>("sprogimg").onMouseUp = [this](MouseButton button, Shift, int x, int) {
+    if (button == MouseButton::Left) sprogimgMouseUp(x);
+  };
   get<MenuItem>("Gods1").onClick = [this] { Gods1Click(); };
   get<MenuItem>("Blok1").onClick = [this] { Blok1Click(); };
   get<MenuItem>("Bane1").onClick = [this] { Bane1Click(); };
@@ -707,6 +710,35 @@ void TForm1::HSBtnClick() {
 }
 
 void TForm1::Spil1Click() {
+  // The entry sits right under "show records" and wipes every level won: one slip of the
+  // mouse must not cost the player their progress.
+  if (!askQuestion(formNamed("Res").get<Label>("resetask").caption())) return;
+  ResetGameAndOptions();
+}
+
+bool TForm1::askQuestion(const QString& text) {
+  // The question panel's own text belongs to the toy railway's file question; it is lent
+  // for this one question and given back whatever the answer.
+  auto& dialog = static_cast<TogDlgU::TTogDlg&>(formNamed("TogDlg"));
+  auto& label = dialog.get<Label>("Label7");
+  const QString own = label.caption();
+  label.setCaption(text);
+  const bool yes = dialog.ShowDialogPanel(TogDlgU::kQuestion);
+  label.setCaption(own);
+  return yes;
+}
+
+// The flags picture: the Danish flag on its left half, the English one on its right, each
+// acting as the radio button on its side.
+void TForm1::sprogimgMouseUp(int x) {
+  auto& radio = get<CheckBox>(x < get<Image>("sprogimg").width() / 2 ? "DKRB" : "UKRB");
+  radio.setFocus();
+  if (radio.checked()) return;
+  radio.setChecked(true);
+  DKRBClick();
+}
+
+void TForm1::ResetGameAndOptions() {
   // Unlike the built-in defaults, this reset turns the prize option on.
   get<CheckBox>("CheckBox4").setChecked(true);
   get<CheckBox>("CheckBox3").setChecked(false);

@@ -75,7 +75,13 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   // The start picture's hints: the three-line captions of the two toys pictured on it.
   void Introimg1MouseMove(int x, int y);
   void HSBtnClick();
+  // Asks before it resets the game, the options and the unlock count.
   void Spil1Click();
+  void ResetGameAndOptions();
+  // Shows the yes/no question panel with the text; true for yes.
+  bool askQuestion(const QString& text);
+  // A click on the flags picture at x.
+  void sprogimgMouseUp(int x);
   void Gods1Click();
   void Blok1Click();
   void Bane1Click();

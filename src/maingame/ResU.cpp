@@ -78,6 +78,7 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
       {.name = "M3b", .kind = Kind::Label},
       {.name = "M3c", .kind = Kind::Label},
       {.name = "M4", .kind = Kind::Label},
+      {.name = "resetask", .kind = Kind::Label},
       // The board's picture strips: tiles and icons are copied from them cell by cell.
       {.name = "Tiles", .kind = Kind::Image, .width = 252, .height = 42},
       {.name = "ActiveTiles", .kind = Kind::Image, .top = 42, .width = 252, .height = 42},

@@ -231,6 +231,7 @@ TEST_F(StartPageTest, SpilResetsOptionsGameNumbersAndTheUnlockCount) {
   const QString wav = soundFileBesideTheGame();
   maingame::soundService().playerFree = false;
 
+  fake.dialogs->click(QStringLiteral("JaBtn"));
   click("Spil1");
   EXPECT_TRUE(box("CheckBox1").checked());
   EXPECT_TRUE(box("CheckBox2").checked());
@@ -340,6 +341,76 @@ TEST_F(StartPageTest, CaptionsShowOnlyOverTheTwoToys) {
   intro.onMouseMove(Shift{}, 180, 430);
   EXPECT_NE(intro.hint(), captions[0]);
   EXPECT_TRUE(intro.hint().contains(QStringLiteral("0-4-0")));
+}
+
+// The reset wipes every level won, so it asks first; no, the close box and Esc keep all.
+TEST_F(StartPageTest, SpilAsksBeforeItResetsAndNoKeepsEverything) {
+  main().FormShow();
+  box("CheckBox3").setChecked(true);
+  pick(games(), 4);
+  pick(levels(), 9);
+  form("TogDlg").setTag(5);
+  auto& question = dlg().get<Label>("Label7");
+  const QString fileQuestion = question.caption();
+  QString asked;
+  QRect askedAt;
+  fake.dialogs->answers.push_back([&](Form&) {
+    asked = question.caption();
+    askedAt = question.bounds();
+    return false;
+  });
+  click("Spil1");
+  ASSERT_EQ(fake.dialogs->shown.size(), 1u);
+  EXPECT_EQ(fake.dialogs->shown[0].clientWidth, 273) << "the yes/no question panel";
+  EXPECT_TRUE(asked.startsWith(QStringLiteral("Nulstil spil og indstillinger?"))) << asked.toStdString();
+  // The text stays clear of the panel's edge and of the buttons at 56.
+  EXPECT_GT(askedAt.width(), 120);
+  EXPECT_GT(askedAt.height(), 20) << "two lines";
+  EXPECT_LE(askedAt.right(), 273 - 8);
+  EXPECT_LE(askedAt.bottom(), 56 - 4);
+  EXPECT_EQ(question.caption(), fileQuestion) << "the toy railway's file question is given back";
+  EXPECT_TRUE(box("CheckBox3").checked());
+  EXPECT_EQ(main().currentGame, 4);
+  EXPECT_EQ(main().currentLevel, 9);
+  EXPECT_EQ(form("TogDlg").tag(), 5);
+
+  box("UKRB").setChecked(true);
+  main().DKRBClick();
+  fake.dialogs->answers.push_back([&](Form&) {
+    asked = question.caption();
+    askedAt = question.bounds();
+    return true;
+  });
+  click("Spil1");
+  EXPECT_TRUE(asked.startsWith(QStringLiteral("Reset the game"))) << asked.toStdString();
+  EXPECT_LE(askedAt.right(), 273 - 8);
+  EXPECT_LE(askedAt.bottom(), 56 - 4);
+  EXPECT_EQ(main().currentGame, 0);
+  EXPECT_EQ(form("TogDlg").tag(), 0);
+}
+
+TEST_F(StartPageTest, FlagsChooseTheLanguageAsTheRadioButtonsBesideThem) {
+  main().FormShow();
+  auto& flags = image("sprogimg");
+  ASSERT_TRUE(flags.onMouseUp);
+  struct Case {
+    int x;
+    MouseButton button;
+    bool danish;
+    const char* caption;  // the abort question's button, in the language chosen
+  };
+  const Case cases[] = {
+      {50, MouseButton::Left, false, "Yes"},  {10, MouseButton::Left, true, "Ja"},
+      {50, MouseButton::Right, true, "Ja"},   {60, MouseButton::Left, false, "Yes"},
+      {60, MouseButton::Left, false, "Yes"},  {2, MouseButton::Left, true, "Ja"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    flags.onMouseUp(c.button, Shift{}, c.x, 16);
+    EXPECT_EQ(box("DKRB").checked(), c.danish);
+    EXPECT_EQ(box("UKRB").checked(), !c.danish);
+    EXPECT_EQ(dlg().get<SpeedButton>("YesBtn").caption(), QString::fromLatin1(c.caption));
+  }
 }
 
 // ---- pictures and the help page -----------------------------------------------------
