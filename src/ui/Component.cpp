@@ -273,12 +273,28 @@ void Label::setAlignment(Align a) {
   label_->setAlignment(h | Qt::AlignTop);
 }
 
+void Label::setMargin(int pixels) {
+  label_->setMargin(pixels);
+  fit();
+}
+
+void Label::setBoxed(bool on) {
+  label_->setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+  fit();
+}
+
 void Label::setAutoSize(bool on) {
   autoSize_ = on;
   fit();
 }
 
-void Label::fit() { fitPending_ = true; }
+// A label on screen is measured at once: a caption changed while the player looks must
+// have its size before the next paint, or it is clipped (or not seen at all when it was
+// empty). Hidden labels wait for their show event, which keeps start-up quick.
+void Label::fit() {
+  fitPending_ = true;
+  if (label_->isVisible()) syncGeometry();
+}
 
 void Label::syncGeometry() const {
   if (!fitPending_) return;

@@ -200,3 +200,35 @@ TEST_F(UiTest, ALabelTakesALeftClickInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widget's own geometry is what gets painted; the getters would measure on demand and
+// hide the fault.
+TEST_F(UiTest, ACaptionChangedOnScreenIsMeasuredBeforeTheNextPaint) {
+  Form form("F", "TF");
+  form.build({{.name = "Msg", .kind = Kind::Label, .caption = ""},
+              {.name = "Count", .kind = Kind::Label, .left = 200, .top = 10, .caption = " x 9",
+               .align = Align::Right},
+              {.name = "Later", .kind = Kind::Label, .top = 40, .caption = "", .visible = false}});
+  form.setClientSize(400, 200);
+  form.show();
+  auto& msg = form.get<Label>("Msg");
+  auto& count = form.get<Label>("Count");
+  auto& later = form.get<Label>("Later");
+  const int countRight = count.widget()->geometry().right();
+
+  msg.setCaption("Well done! The level is complete.");
+  count.setCaption(" x 10");
+  later.setCaption("Nuværende spiller");
+  later.setVisible(true);
+
+  for (auto* l : {&msg, &count, &later}) {
+    const QSize need = l->widget()->sizeHint();
+    EXPECT_GE(l->widget()->width(), need.width()) << l->name().toStdString();
+    EXPECT_GE(l->widget()->height(), need.height()) << l->name().toStdString();
+  }
+  EXPECT_EQ(count.widget()->geometry().right(), countRight) << "a right-aligned label grows leftwards";
+}
+
+}  // namespace
