@@ -2,6 +2,7 @@
 #include "app/MainU.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QCursor>
 #include <QToolTip>
 #include <QWidget>
@@ -369,14 +370,13 @@ void TForm1::FormShow() {
     store.WriteUserInt(QStringLiteral("VER"), Init::kSettingsVersion);
   }
 
+  captionVersion_ = QStringLiteral("    v ") + Init::FileVersionText(system().executablePath());
   DKRBClick();
+  Init::ReportUnreadableSettings();
 
   currentGame = tag();
-  totalScore = formNamed("TogDlg").tag();
+  totalScore = std::clamp(formNamed("TogDlg").tag(), 0, maingame::kMaxTotalScore);
   currentLevel = formNamed("Res").tag();
-
-  QString version = Init::FileVersionText(system().executablePath());
-  setCaption(caption() + QStringLiteral("    v ") + version);
 
   auto& allowEdit = get<SpeedButton>("AllowEditBtn");
   allowEdit.setEnabled(allowEdit.tag() > 90);
@@ -572,6 +572,7 @@ void TForm1::AllowEditBtnClick() {
 void TForm1::DKRBClick() {
   const bool danish = get<CheckBox>("DKRB").checked();
   SprogU::LoadLanguageFile(QString::fromLatin1(danish ? SprogU::kDanishFile : SprogU::kEnglishFile));
+  showVersionInCaption();
 
   struct Pair {
     const char* button;
@@ -637,6 +638,15 @@ void TForm1::DKRBClick() {
   for (auto& g : pageGames) g->languageApplied();
 
   GameNumberCBChange();
+}
+
+// The language file gives the title without the version (and leaves it as it was when
+// it has no entry): the version goes on once, whatever the switches before.
+void TForm1::showVersionInCaption() {
+  if (captionVersion_.isEmpty()) return;
+  QString title = caption();
+  if (title.endsWith(captionVersion_)) title.chop(captionVersion_.size());
+  setCaption(title + captionVersion_);
 }
 
 void TForm1::VisHS1Click() {
