@@ -27,7 +27,9 @@ void MainGame::StartLevel() {
   auto& timer2 = form_.get<Timer>("Timer2");
   timer2.stop();
 
-  levelWon_ = false;
+  // Start pressed in the moment between a won level's board going and its save: the
+  // level stays won.
+  KeepWonLevel();
 
   // What the previous level left on the page (its board, its clock, its message, the
   // train) goes before the page is shown, not a few frames after.
