@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/ArtCache.h"
+#include "ui/PixelRatio.h"
 
 namespace HelpPages {
 
@@ -277,7 +278,7 @@ void drawIcon(QPainter& p, const QString& icon, const QPointF& at) {
   auto& art = ui::ArtCache::instance();
   const qsizetype plus = icon.indexOf(u'+');
   const QString id = plus < 0 ? icon : icon.left(plus);
-  p.drawImage(at, art.render(id, QSize(kIconSize, kIconSize), 1.0, Qt::KeepAspectRatio));
+  p.drawImage(at, art.render(id, QSize(kIconSize, kIconSize), 0, Qt::KeepAspectRatio));
   if (plus < 0) return;
   // The board shows "T" as a clock and "M" as a magnifier in the icon's top-right corner.
   const QString marker = icon.mid(plus + 1) == QLatin1String("T") ? QStringLiteral("gamebtn_clock")
@@ -454,7 +455,7 @@ QImage Render(Language language) {
   const Page& page = pageOf(language);
   QImage image = ui::ArtCache::instance().render(QString::fromLatin1(kPage), kSize);
   if (image.isNull()) {
-    image = QImage(kSize, QImage::Format_ARGB32_Premultiplied);
+    image = ui::blankPicture(kSize);
     image.fill(QColor(0xF6, 0xE9, 0xC8));
   } else {
     // The cache keeps its own copy; the text is set on this one.

@@ -2,6 +2,7 @@
 #include "app/MainU.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QCursor>
 #include <QToolTip>
 #include <QWidget>
@@ -29,6 +30,8 @@ constexpr int kPageInset = 4;
 constexpr int kOptionPanelColour = 12629170;
 constexpr int kRBPanelColour = 12168362;
 constexpr int kTimeLabelColour = 490056;
+// The room between an end-of-level message and the edge of its plate.
+constexpr int kMessageMargin = 10;
 constexpr int kBuildLabelColour = rgb(0, 0, 160);
 constexpr int kPackedNone = 99989998;
 
@@ -101,7 +104,8 @@ void TForm1::buildGamePage() {
       {.name = "TimeLabel", .kind = Kind::Label, .parent = "TabSheet1", .left = 27, .top = 453,
        .caption = "00:00", .fontColour = kTimeLabelColour, .fontSize = 8, .bold = true},
       {.name = "GameLabel", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 424,
-       .caption = "", .fontSize = 10, .bold = true},
+       .caption = "", .visible = false, .colour = rgb(0xFB, 0xF3, 0xDE), .fontColour = rgb(0x3B, 0x2A, 0x20),
+       .fontSize = 12, .bold = true, .align = Align::Center},
       {.name = "StartBtn", .kind = Kind::SpeedButton, .parent = "TabSheet1", .left = 6, .top = 6,
        .width = 44, .height = 28, .hint = "start"},
       {.name = "PauseBtn", .kind = Kind::SpeedButton, .parent = "TabSheet1", .left = 54, .top = 6,
@@ -131,6 +135,10 @@ void TForm1::buildGamePage() {
   // The count and the pairs instruction sit on small cream plates, readable over any scene.
   get<Label>("Magicno").setTransparent(false);
   get<Label>("Label9").setTransparent(false);
+  // The end-of-level messages stand on a larger plate over the emptied board.
+  get<Label>("GameLabel").setTransparent(false);
+  get<Label>("GameLabel").setMargin(kMessageMargin);
+  get<Label>("GameLabel").setBoxed(true);
   get<Panel>("Panel1").setBevel(false);
   get<TabSheet>("TabSheet1").doubleBuffered = true;
   mainGame = std::make_unique<maingame::MainGame>(*this, currentGame, currentLevel, totalScore);
@@ -365,14 +373,13 @@ void TForm1::FormShow() {
     store.WriteUserInt(QStringLiteral("VER"), Init::kSettingsVersion);
   }
 
+  captionVersion_ = QStringLiteral("    v ") + Init::FileVersionText(system().executablePath());
   DKRBClick();
+  Init::ReportUnreadableSettings();
 
   currentGame = tag();
-  totalScore = formNamed("TogDlg").tag();
+  totalScore = std::clamp(formNamed("TogDlg").tag(), 0, maingame::kMaxTotalScore);
   currentLevel = formNamed("Res").tag();
-
-  QString version = Init::FileVersionText(system().executablePath());
-  setCaption(caption() + QStringLiteral("    v ") + version);
 
   auto& allowEdit = get<SpeedButton>("AllowEditBtn");
   allowEdit.setEnabled(allowEdit.tag() > 90);
@@ -432,6 +439,8 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::FormClose() {
+  // Closing during a won level's end sequence keeps the level won.
+  mainGame->KeepWonLevel();
   SaveGameState();
   Init::settings().release();
   settingsLock.release();
@@ -566,6 +575,7 @@ void TForm1::AllowEditBtnClick() {
 void TForm1::DKRBClick() {
   const bool danish = get<CheckBox>("DKRB").checked();
   SprogU::LoadLanguageFile(QString::fromLatin1(danish ? SprogU::kDanishFile : SprogU::kEnglishFile));
+  showVersionInCaption();
 
   struct Pair {
     const char* button;
@@ -631,6 +641,15 @@ void TForm1::DKRBClick() {
   for (auto& g : pageGames) g->languageApplied();
 
   GameNumberCBChange();
+}
+
+// The language file gives the title without the version (and leaves it as it was when
+// it has no entry): the version goes on once, whatever the switches before.
+void TForm1::showVersionInCaption() {
+  if (captionVersion_.isEmpty()) return;
+  QString title = caption();
+  if (title.endsWith(captionVersion_)) title.chop(captionVersion_.size());
+  setCaption(title + captionVersion_);
 }
 
 void TForm1::VisHS1Click() {

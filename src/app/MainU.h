@@ -100,6 +100,9 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void buildStartArt();
   void wireHandlers();
   void wirePageGames();
+  // The window title as the language gives it, with the version of the program file.
+  void showVersionInCaption();
+  QString captionVersion_;
   // Made in PageGames.cpp, one line a game.
   static std::vector<std::unique_ptr<ui::PageGame>> makePageGames();
 };

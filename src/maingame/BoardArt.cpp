@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ui/ArtCache.h"
+#include "ui/PixelRatio.h"
 
 namespace maingame {
 
@@ -22,11 +23,7 @@ const char* const kTileIds[kTiles] = {nullptr, "board_layer1", "board_layer2", "
                                        "board_star"};
 constexpr const char* kSelectFrame = "board_select";
 
-QImage blank(QSize size) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  return image;
-}
+QImage blank(QSize size) { return ui::blankPicture(size); }
 
 QImage render(const char* id, QSize size) {
   return ui::ArtCache::instance().render(QString::fromLatin1(id), size);
@@ -91,7 +88,7 @@ QImage MagicDisc() { return render("gamebtn_magic", QSize(kMagicDiscSize, kMagic
 QImage PointerFrame() { return render("train_pointer", QSize(25, 14)); }
 
 QImage GreenBar(int width, int height) {
-  QImage bar(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage bar = ui::blankPicture(QSize(width, height));
   QPainter painter(&bar);
   // Brighter and yellower than any station's grass, with dark edges, so that it reads on
   // grass, gravel and snow alike.

@@ -143,7 +143,7 @@ void MainGame::Timer2Timer() {
       if (!still(run)) return;
       QString text = left < 2 ? templateText("M3b")
                               : SprogU::FillTemplate(templateText("M3a"), QStringLiteral("#1"), left);
-      form_.get<Label>("GameLabel").setCaption(text + templateText("M3c"));
+      showMessage(text + templateText("M3c"));
       next(timer, 25, kLostPauseMs);
       break;
     }
@@ -160,11 +160,15 @@ void MainGame::Timer2Timer() {
 void MainGame::PauseClick() {
   if (!form_.get<Panel>("Panel1").visible() || !clockRunning) return;
   auto& timer = form_.get<Timer>("Timer2");
+  const int run = levelRun();
   // Between the end of a level and the next start the clock stands still and stays so.
   const bool wasRunning = timer.armed();
   timer.stop();
   ui::clock().processEvents();
   if (showDialogPanel) showDialogPanel(0);
+  // The move in progress may have won the level behind the panel (its end sequence ran
+  // on), or the level was left: the clock then stays stopped.
+  if (!still(run) || levelWon_ || !clockRunning || !form_.get<Panel>("Panel1").visible()) return;
   // The clock goes on from the value last shown; the part of a second since that tick is
   // lost to the player.
   clockStart = ui::clock().now();

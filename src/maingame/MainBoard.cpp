@@ -161,8 +161,8 @@ void MainGame::DrawIcon(int col, int row, int icon) {
   const char marker = spriteState[n].marker;
   if (marker == 'M' || marker == 'T') {
     // DivImg holds the clock ("T") at x 0 and the magnifier ("M") at x 16.
-    const QImage& markers = res_->get<Image>("DivImg").canvas().image();
-    s.canvas().draw(kMarkerLeft, 0, markers.copy(marker == 'T' ? 0 : kMarkerSize, 0, kMarkerSize, kMarkerSize));
+    const Canvas& markers = res_->get<Image>("DivImg").canvas();
+    s.canvas().draw(kMarkerLeft, 0, markers.image(), QRect(marker == 'T' ? 0 : kMarkerSize, 0, kMarkerSize, kMarkerSize));
   }
   s.bringToFront();
   spriteState[n].picture = icon;

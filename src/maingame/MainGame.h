@@ -35,6 +35,8 @@ inline constexpr int kPointerNormal = 13156564;
 inline constexpr int kPointerLime = 65280;
 inline constexpr int kMagicCursor = 5;
 inline constexpr int kMessagePanel = 2;
+// The total score stops here: a hand-edited or damaged stored total must not overflow.
+inline constexpr int kMaxTotalScore = 999'999'999;
 
 struct SceneRow;
 
@@ -144,6 +146,13 @@ class MainGame {
   void StartLevel();
   void Timer1Timer();
   void AdvanceLevel();
+  // The bookkeeping of a won level, once: the checkpoint save and one more completed
+  // level. The end sequence does it; leaving the game before that does it at once.
+  void KeepWonLevel();
+  // GameLabel with the end-of-level message (hidden when empty), centred over the board.
+  void showMessage(const QString& text);
+  // From the moment a level is won until its bookkeeping is done.
+  bool levelWon() const { return levelWon_; }
   // Leaves the game for the start page, asking first while a level is running. False
   // when the player chose to stay.
   bool MenuBtnClick();
@@ -202,6 +211,7 @@ class MainGame {
   std::array<ui::Image*, kSpriteCount + 1> sprites_{};
   bool spritesReady_ = false;
   int levelRun_ = 0;
+  bool levelWon_ = false;
 };
 
 }  // namespace maingame

@@ -106,11 +106,10 @@ const PairsScene* pairsScene(int game) {
 }  // namespace
 
 void PaintScenePicture(Image& target, const QImage& source) {
-  QImage picture(target.width(), target.height(), QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
+  QImage picture = ui::blankPicture(QSize(target.width(), target.height()), source.devicePixelRatio());
   QPainter painter(&picture);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(target.width() - source.width(), 0, source);
+  painter.drawImage(target.width() - ui::pageSize(source).width(), 0, source);
   painter.end();
   target.setPicture(picture);
 }

@@ -82,6 +82,7 @@ void MainGame::Image260Click(int tileSprite) {
   RevealOrMatch();
   if (!still(run)) return;
   if (IsLevelCleared()) {
+    levelWon_ = true;
     form_.get<Timer>("Timer2").stop();
     UpdateClock();
     AdvanceLevel();

@@ -70,6 +70,7 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
   build({
       {.name = "inierror", .kind = Kind::Label},
       {.name = "inilocked", .kind = Kind::Label},
+      {.name = "inireaderror", .kind = Kind::Label},
       {.name = "la_level", .kind = Kind::Label},
       {.name = "lh_level", .kind = Kind::Label},
       {.name = "M1", .kind = Kind::Label},

@@ -27,34 +27,45 @@ void MainGame::StartLevel() {
   auto& timer2 = form_.get<Timer>("Timer2");
   timer2.stop();
 
-  form_.get<TabSheet>("TabSheet1").show();
-  form_.get<Image>("TableImg").widget()->lower();
+  // Start pressed in the moment between a won level's board going and its save: the
+  // level stays won.
+  KeepWonLevel();
+
+  // What the previous level left on the page (its board, its clock, its message, the
+  // train) goes before the page is shown, not a few frames after.
   auto& mellem = form_.get<Image>("MellemImg");
   auto& person = form_.get<Image>("PersonImg");
   auto& train = form_.get<Image>("TogImg");
+  auto& panel = form_.get<Panel>("Panel1");
+  auto& label9 = form_.get<Label>("Label9");
+  auto& green = form_.get<Image>("GreenImg");
+  auto& pointer = form_.get<Image>("ViserImg");
+  PlaceTrain(800);
+  showMessage(QString());
+  panel.setVisible(false);
+  label9.setVisible(false);
+  form_.get<Label>("TimeLabel").setCaption(QStringLiteral("00:00"));
+
+  form_.get<TabSheet>("TabSheet1").show();
+  form_.get<Image>("TableImg").widget()->lower();
   mellem.bringToFront();
   person.bringToFront();
   train.transparent = true;
   train.bringToFront();
   soundService().playerFree = true;
-  PlaceTrain(800);
 
-  auto& gameLabel = form_.get<Label>("GameLabel");
-  gameLabel.setCaption(QString());
   if (currentGame_ == 0 && currentLevel_ == 0) totalScore_ = 0;
   levelScore = 0;
 
-  auto& panel = form_.get<Panel>("Panel1");
-  auto& label9 = form_.get<Label>("Label9");
-  auto& green = form_.get<Image>("GreenImg");
-  auto& pointer = form_.get<Image>("ViserImg");
-  panel.setVisible(false);
-  label9.setVisible(false);
   green.setTop(form_.get<Image>("StationImg").height() - green.height());
 
+  // The level's kind and time are set before its board is built: a press during the
+  // build starts the clock, which reads them.
   if (isPairsGame()) {
     currentLevel_ = LevelsU::kPairsLevel;
     SetScene(currentGame_);
+    specialLevel = true;
+    SetTimeLimit();
     BuildPairsBoard();
     if (!still(run)) return;
     panel.setVisible(true);
@@ -65,10 +76,11 @@ void MainGame::StartLevel() {
     for (const char* name : {"Magic", "ViserImg", "MellemImg", "PersonImg", "GreenImg"})
       form_.get<Image>(QString::fromLatin1(name)).setVisible(false);
     form_.get<Label>("Magicno").setVisible(false);
-    specialLevel = true;
   } else {
     // Game 7's last level shows a message first, during which the player may quit.
     if (!SetScene(currentGame_) || !still(run)) return;
+    specialLevel = false;
+    SetTimeLimit();
     panel.setVisible(true);
     green.setWidth(6);
     mellem.setWidth(scene.mellemFirstWidth);
@@ -82,16 +94,42 @@ void MainGame::StartLevel() {
     if (!still(run)) return;
     green.setVisible(true);
     pointer.setVisible(true);
-    specialLevel = false;
   }
 
-  form_.get<Label>("TimeLabel").setCaption(QStringLiteral("00:00"));
-  gameLabel.setCaption(QString());
+  // A press during the build may have started the clock already: it keeps its time.
+  if (!clockRunning) form_.get<Label>("TimeLabel").setCaption(QStringLiteral("00:00"));
+  showMessage(QString());
   levelScore = 0;
   trainHold = 0;
-  SetTimeLimit();
   PlaceTrain(TrainLeft(timeLimit, trainFactor, scene.trainX0));
   train.setVisible(true);
+}
+
+void MainGame::KeepWonLevel() {
+  if (!levelWon_) return;
+  levelWon_ = false;
+  // The checkpoint save first, as it always was; the completed-level count follows.
+  if (saveGameState) saveGameState();
+  auto& completed = form_.get<SpeedButton>("AllowEditBtn");
+  completed.setTag(completed.tag() + 1);
+}
+
+void MainGame::showMessage(const QString& text) {
+  auto& label = form_.get<Label>("GameLabel");
+  label.setCaption(text);
+  if (text.isEmpty()) {
+    label.setVisible(false);
+    return;
+  }
+  // The board has gone (or is going) and the player's eyes are on its place: the message
+  // stands centred over the board area, in front of the train, the clock and the strip.
+  const auto& board = form_.get<Panel>("Panel1");
+  const QRect area(board.left(), board.top(), board.width(), board.height());
+  label.setVisible(true);
+  const QSize size(label.width(), label.height());
+  label.setLeft(area.center().x() - size.width() / 2);
+  label.setTop(area.center().y() - size.height() / 2);
+  label.bringToFront();
 }
 
 void MainGame::AdvanceLevel() {
@@ -105,8 +143,13 @@ bool MainGame::StartBtnAllowed() const {
 }
 
 bool MainGame::MenuBtnClick() {
-  if (form_.get<Panel>("Panel1").visible() && clockRunning && showDialogPanel && !showDialogPanel(1))
+  // A won level is over: leaving during its end sequence asks nothing, and what the end
+  // sequence would still have saved is saved now.
+  if (levelWon_) {
+    KeepWonLevel();
+  } else if (form_.get<Panel>("Panel1").visible() && clockRunning && showDialogPanel && !showDialogPanel(1)) {
     return false;
+  }
   // A clearing or falling step that is pausing stops when it resumes.
   ++levelRun_;
   form_.get<TabSheet>("TabSheet2").show();
@@ -172,13 +215,14 @@ void MainGame::Timer1Timer() {
     }
     case 24:
       if (IsLevelCleared()) {
+        levelWon_ = true;
         form_.get<Timer>("Timer2").stop();
         magicCharges = 0;
         form_.get<Image>("Magic").setVisible(false);
         form_.get<Label>("Magicno").setVisible(false);
         ui::cursors().set(defaultCursor);
         UpdateClock();
-        totalScore_ += levelScore;
+        totalScore_ = int(std::clamp<qint64>(qint64(totalScore_) + levelScore, 0, kMaxTotalScore));
         AdvanceLevel();
         SetPointerColour(kPointerLime);
         next(timer, 49, 300);
@@ -217,17 +261,14 @@ void MainGame::Timer1Timer() {
       next(timer, 53, 600);
       break;
     case 53: {
-      if (saveGameState) saveGameState();
+      KeepWonLevel();
       form_.get<Image>("MellemImg").setVisible(false);
       form_.get<Image>("PersonImg").setVisible(false);
-      auto& completed = form_.get<SpeedButton>("AllowEditBtn");
-      completed.setTag(completed.tag() + 1);
-      auto& gameLabel = form_.get<Label>("GameLabel");
       if (currentLevel_ >= 1 && currentLevel_ <= LevelsU::kLevelCount - 1) {
-        gameLabel.setCaption(templateText("M1"));
+        showMessage(templateText("M1"));
       } else {
         // AdvanceLevel has moved on to the next game.
-        gameLabel.setCaption(templateText(specialLevel ? "M4" : "M2"));
+        showMessage(templateText(specialLevel ? "M4" : "M2"));
         next(timer, 54, 600);
       }
       break;

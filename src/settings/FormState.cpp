@@ -2,6 +2,7 @@
 // written from and applied to the live windows generically, by component kind.
 #include "settings/FormState.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "ui/Form.h"
@@ -13,6 +14,10 @@ namespace {
 
 constexpr int kFallbackPosition = 10;
 constexpr int kFallbackSize = 100;
+constexpr int kMinWindowSize = 50;
+// Stored font sizes outside this range (points) are damage: the control keeps its own.
+constexpr int kMinFontSize = 4;
+constexpr int kMaxFontSize = 72;
 // A window this close to the screen's size was saved maximized.
 constexpr int kMaximizedMargin = 10;
 
@@ -30,7 +35,7 @@ FontData toFontData(const ui::Font& f) {
 ui::Font toFont(const FontData& d, const ui::Font& current) {
   ui::Font f;
   f.name = d.name.isEmpty() ? current.name : d.name;
-  f.size = d.size;
+  f.size = d.size >= kMinFontSize && d.size <= kMaxFontSize ? d.size : current.size;
   f.colour = d.colour;
   f.bold = d.bold;
   f.italic = d.italic;
@@ -147,11 +152,22 @@ void restoreWindow(SettingsStore& store, ui::Form& f) {
   if (height > screen.height() - kMaximizedMargin && width > screen.width() - kMaximizedMargin) {
     f.setMaximized(true);
   } else {
-    f.setTop(TextToIntDef(field[1], kFallbackPosition));
-    f.setLeft(TextToIntDef(field[2], kFallbackPosition));
+    const int top = TextToIntDef(field[1], kFallbackPosition);
+    const int left = TextToIntDef(field[2], kFallbackPosition);
+    // A position from another screen layout (a monitor that is gone, a hand edit) must
+    // not put the window where nobody can reach it: it is kept on the usable part of
+    // the screen it points at, or of the main screen.
+    const QRect avail = ui::system().availableGeometry(QPoint(left, top));
     // Windows with a fixed border keep the size their own layout gives them.
     if (f.border() == ui::Border::Sizeable || f.border() == ui::Border::SizeToolWin)
-      f.setSize(width, height);
+      f.setSize(std::clamp(width, kMinWindowSize, std::max(kMinWindowSize, avail.width())),
+                std::clamp(height, kMinWindowSize, std::max(kMinWindowSize, avail.height())));
+    auto keepOn = [](int pos, int size, int from, int room) {
+      const qint64 last = qint64(from) + room - size;
+      return int(std::max<qint64>(from, std::min<qint64>(pos, last)));
+    };
+    f.setTop(keepOn(top, f.height(), avail.top(), avail.height()));
+    f.setLeft(keepOn(left, f.width(), avail.left(), avail.width()));
     f.setMaximized(false);
   }
   store.ScratchFont = TextToFont(field[5]);
@@ -320,6 +336,15 @@ void SaveGameState(const GameNumbers& numbers) {
     text.replace(QStringLiteral("#1"), store.SettingsFileName);
     ui::dialogs().message(text);
   }
+}
+
+void ReportUnreadableSettings() {
+  SettingsStore& store = settings();
+  if (!store.fileUnreadable()) return;
+  auto* tmpl = findOn<ui::Label>("Res", "inireaderror");
+  QString text = tmpl ? tmpl->caption() : QStringLiteral("inireaderror");
+  text.replace(QStringLiteral("#1"), store.SettingsFileName);
+  ui::dialogs().message(text);
 }
 
 void SaveGameState() {

@@ -53,6 +53,9 @@ class GameNumbersHolder {
 // game goes on. The overload without numbers takes them from the main window when it is
 // a GameNumbersHolder and leaves the three Tags alone otherwise.
 void SaveGameState(const GameNumbers& numbers);
+// A settings file that exists but could not be read is left alone: the player hears so
+// once, at start, from the template "inireaderror" of Res ("#1" the file name).
+void ReportUnreadableSettings();
 void SaveGameState();
 
 }  // namespace Init

@@ -2,6 +2,7 @@
 #include "settings/Init.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,74 @@ QStringList splitLines(const QString& text) {
   return lines;
 }
 
+QString appMarker() { return u'[' + QString::fromLatin1(kApplicationTitle) + u']'; }
+
+bool isMarker(const QString& line) {
+  return line == appMarker() || line == QLatin1StringView(kUserMarker) || line == QLatin1StringView(kFormMarker);
+}
+
+// A line with a marker glued to its front or back (a lost line break) as separate lines.
+void splitOffMarkers(QString line, QStringList& out) {
+  const QString markers[] = {appMarker(), QString::fromLatin1(kUserMarker), QString::fromLatin1(kFormMarker)};
+  QStringList tail;
+  bool cut = true;
+  while (cut && !isMarker(line)) {
+    cut = false;
+    for (const QString& m : markers) {
+      if (line.size() > m.size() && line.startsWith(m)) {
+        out.append(m);
+        line.remove(0, m.size());
+        cut = true;
+      } else if (line.size() > m.size() && line.endsWith(m)) {
+        tail.prepend(m);
+        line.chop(m.size());
+        cut = true;
+      }
+    }
+  }
+  out.append(line);
+  out.append(tail);
+}
+
+// The lines of a file whose marker lines are damaged, rebuilt as the fresh file's
+// markers with the user lines after "[USER]" (the first of each name) and the form
+// lines after "[FORM]", in the order they had. Anything else is not ours to keep.
+QStringList repaired(const QStringList& raw) {
+  const bool wellFormed = raw.size() >= 3 && raw[0] == appMarker() && raw[1] == QLatin1StringView(kUserMarker) &&
+                          raw.indexOf(QString::fromLatin1(kFormMarker), 2) >= 2;
+  if (wellFormed) return raw;
+  QStringList lines;
+  for (const QString& line : raw) splitOffMarkers(line, lines);
+  QStringList user, form, keys;
+  for (const QString& line : lines) {
+    const qsizetype sep = line.indexOf(kFieldSeparator);
+    if (sep < 0) continue;
+    const QString key = line.left(sep + 1);
+    if (key.startsWith(QLatin1StringView("U:")) && key.size() > 3) {
+      if (keys.contains(key)) continue;
+      keys.append(key);
+      user.append(line);
+    } else if ((key.startsWith(QLatin1StringView("F:")) || key.startsWith(QLatin1StringView("C:"))) && key.size() > 3) {
+      form.append(line);
+    }
+  }
+  return QStringList{appMarker(), QString::fromLatin1(kUserMarker)} + user + QStringList{QString::fromLatin1(kFormMarker)} +
+         form;
+}
+
+// The temporary files QSaveFile writes beside `fileName` ("<name>.XXXXXX") that a save
+// killed at the wrong moment left behind. One younger than a minute may belong to
+// another copy of the game saving right now.
+void removeStaleSaveFiles(const QString& fileName) {
+  const QFileInfo target(fileName);
+  QDir dir = target.absoluteDir();
+  const QString pattern = target.fileName() + QStringLiteral(".??????");
+  const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
+  for (const QFileInfo& info : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    if (info.lastModified().toUTC() < cutoff) QFile::remove(info.absoluteFilePath());
+  }
+}
+
 std::runtime_error saveError(const QString& fileName, const QString& reason) {
   return std::runtime_error(
       QStringLiteral("Cannot write the settings file %1: %2").arg(fileName, reason).toStdString());
@@ -152,8 +221,8 @@ void SettingsStore::PrepareSettings() {
   if (prepared) return;
   ScratchFont = FontData();
   SettingsFileName = chooseSettingsFileName(facts);
-  lineList = {u'[' + QString::fromLatin1(kApplicationTitle) + u']',
-              QString::fromLatin1(kUserMarker), QString::fromLatin1(kFormMarker)};
+  lineList = {appMarker(), QString::fromLatin1(kUserMarker), QString::fromLatin1(kFormMarker)};
+  unreadable = false;
   prepared = true;
 }
 
@@ -161,27 +230,32 @@ bool SettingsStore::LoadSettings() {
   SavedSinceLoad = false;
   lastLoadError.clear();
   PrepareSettings();
-  if (!QFileInfo::exists(SettingsFileName)) return false;
+  const QFileInfo info(SettingsFileName);
+  if (!info.exists() && !info.isSymLink()) return false;
+  auto fail = [this](const QString& why) {
+    lastLoadError = why;
+    unreadable = true;
+    return false;
+  };
+  // Opening a FIFO would wait for a writer forever and a device never ends: only a
+  // regular file is opened (a symlink counts as what it points at).
+  if (!info.isFile()) return fail(QStringLiteral("not a regular file"));
+  if (info.size() > kMaxSettingsBytes) return fail(QStringLiteral("file too large"));
   // Read whole at once; a save replaces the file by renaming, so a reader sees either
   // the old or the new file, never half of one.
   QFile file(SettingsFileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    lastLoadError = file.errorString();
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    lastLoadError = file.errorString();
-    return false;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+  const QByteArray bytes = file.read(kMaxSettingsBytes + 1);
+  if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+  if (bytes.size() > kMaxSettingsBytes) return fail(QStringLiteral("file too large"));
   file.close();
-  lineList = splitLines(win1252::decode(bytes));
+  lineList = repaired(splitLines(win1252::decode(bytes)));
   if (restoreFormState) restoreFormState();
   return true;
 }
 
 void SettingsStore::SaveSettings() {
-  if (!prepared || readOnly || SavedSinceLoad || ReadUserBool(QStringLiteral("Default"))) return;
+  if (!prepared || readOnly || unreadable || SavedSinceLoad || ReadUserBool(QStringLiteral("Default"))) return;
   SavedSinceLoad = true;
   TrimToFormMarker();
   if (saveFormState) saveFormState();
@@ -200,6 +274,7 @@ void SettingsStore::SaveSettings() {
   // in the middle leaves the previous file whole. Unbuffered, because a short write
   // found only while commit() flushes its buffer still lets Qt 6.4 rename the
   // truncated file into place; written directly, the short count shows here.
+  removeStaleSaveFiles(SettingsFileName);
   QSaveFile file(SettingsFileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     throw saveError(SettingsFileName, file.errorString());
@@ -216,6 +291,7 @@ void SettingsStore::release() {
   lineList.clear();
   prepared = false;
   readOnly = false;
+  unreadable = false;
   SettingLineIndex = -1;
 }
 
@@ -235,11 +311,7 @@ QString SettingsStore::SettingKey(SettingKind kind, const QString& name,
 bool SettingsStore::FindSettingLine(const QString& key) {
   if (!prepared || key.isEmpty()) return false;
   for (qsizetype i = 0; i < lineList.size(); ++i) {
-    const qsizetype at = lineList[i].indexOf(key);
-    if (at < 0) continue;
-    // The first line holding the key decides, even when the key stands inside a saved
-    // text there and a later line begins with it.
-    if (at != 0) return false;
+    if (!lineList[i].startsWith(key)) continue;
     const QStringList fields = lineList[i].split(kFieldSeparator);
     for (int slot = 0; slot < kSettingFieldCount; ++slot) {
       SettingFields[slot] = slot < fields.size() ? fields[slot] : QString();

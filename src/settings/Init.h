@@ -18,6 +18,8 @@ inline constexpr int kSettingFieldCount = 11;
 inline constexpr char kApplicationTitle[] = "Rolvex";
 inline constexpr char kUserMarker[] = "[USER]";
 inline constexpr char kFormMarker[] = "[FORM]";
+// A settings file is a few kilobytes; anything far larger is not one.
+inline constexpr qint64 kMaxSettingsBytes = 1 << 20;
 
 // Linux executables carry no version record, so the program embeds one: this marker,
 // then four decimal numbers joined by "." and a NUL ("ROLVEX-FILEVERSION:5.0.3.0").
@@ -79,9 +81,17 @@ class SettingsStore {
   // Prepares the store if needed, then replaces the list with the file's lines and runs
   // restoreFormState. False, with the list unchanged, when there is no file or it
   // cannot be read (loadError() then says why; empty when the file is simply absent).
+  // Only a regular file of at most kMaxSettingsBytes is read: anything else (a folder,
+  // a device, a FIFO, a file without read permission) is unreadable, and an unreadable
+  // file is never overwritten while the store stays prepared.
+  // A file whose marker lines are missing, merged into other lines or out of order
+  // (empty, garbage, cut) is read as the fresh list with the user lines it still holds
+  // after "[USER]" and its form lines after "[FORM]"; a well-formed file is kept as it is.
   bool LoadSettings();
-  // Writes the file when the store is prepared and not read-only, SavedSinceLoad is clear and the user
-  // value "Default" is not true. Trims the list to "[FORM]", runs saveFormState (which
+  // Writes the file when the store is prepared and not read-only, SavedSinceLoad is clear,
+  // the file was not found unreadable and the user value "Default" is not true. Temporary
+  // files that an interrupted save left beside the file are removed first. Trims the list
+  // to "[FORM]", runs saveFormState (which
   // appends the form lines), creates the file's folder when missing and replaces the
   // file atomically: a failed write leaves the previous file whole. A folder that cannot
   // be created skips the write silently. Throws std::runtime_error on a list without
@@ -90,13 +100,15 @@ class SettingsStore {
   // Back to not prepared: the list is dropped and saves do nothing until the next load.
   void release();
   bool isPrepared() const { return prepared; }
+  // The file exists but could not be read: it is left alone.
+  bool fileUnreadable() const { return unreadable; }
 
   // The key part with its separator behind it, so one name never matches the start of
   // a longer one. For SettingKind::User, name is the value name.
   static QString SettingKey(SettingKind kind, const QString& name,
                             const QString& componentName = QString());
-  // Only the first line that contains the key anywhere is considered, and it counts
-  // only when the key stands at its very start. On success SettingFields hold its
+  // The first line that begins with the key; the key standing inside another line (a
+  // lost line break, a saved text) does not count. On success SettingFields hold its
   // fields (missing ones empty, fields past the eleventh dropped) and SettingLineIndex
   // its position; on failure both keep their previous contents.
   bool FindSettingLine(const QString& key);
@@ -138,6 +150,7 @@ class SettingsStore {
   MachineFacts facts;
   QStringList lineList;
   bool prepared = false;
+  bool unreadable = false;
   QString lastLoadError;
 };
 

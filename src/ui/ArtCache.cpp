@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "ui/PixelRatio.h"
+
 #include <QResource>
 #include <cstring>
 
@@ -56,6 +58,7 @@ QRectF ArtCache::frameOf(QSvgRenderer* renderer, const QString& id) {
 }
 
 QImage ArtCache::render(const QString& id, QSize size, qreal dpr, Qt::AspectRatioMode mode) {
+  if (dpr == 0) dpr = pixelRatio();
   if (size.isEmpty() || dpr <= 0) return {};
   // Expanding would draw outside the image; it is the same request as keeping the ratio
   // with the element cut, which no caller wants, so it is read as keeping the ratio.
@@ -66,9 +69,7 @@ QImage ArtCache::render(const QString& id, QSize size, qreal dpr, Qt::AspectRati
   QSvgRenderer* renderer = rendererFor(id);
   if (!renderer || !renderer->elementExists(id)) return {};
 
-  QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(dpr);
-  image.fill(Qt::transparent);
+  QImage image = blankPicture(size, dpr);
 
   // render() maps the element's drawn bounds onto the rectangle it is given, and those
   // bounds reach past the frame wherever a stroke or a cloud does; so the frame is mapped
@@ -154,12 +155,7 @@ void letter(QPainter& painter, const QRect& box, const QString& text, const Face
   painter.drawText(area, Qt::AlignCenter, text);
 }
 
-QImage blank(QSize size, qreal dpr) {
-  QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(dpr);
-  image.fill(Qt::transparent);
-  return image;
-}
+QImage blank(QSize size, qreal dpr) { return blankPicture(size, dpr); }
 
 // The left edge of the English half of every strip on BonusF: the language switch copies
 // from x 189 whatever the button's width, so the 131-wide buttons leave gaps.
@@ -246,6 +242,7 @@ QImage compose(const PictureSpec& spec, qreal dpr) {
 }  // namespace
 
 QImage letteredButton(const QString& faceId, QSize size, const QString& text, qreal dpr) {
+  if (dpr == 0) dpr = pixelRatio();
   QImage image = ArtCache::instance().render(faceId, size, dpr);
   if (image.isNull()) return {};
   QPainter painter(&image);
@@ -270,6 +267,7 @@ QImage bakedPicture(const QString& name) {
 }
 
 QImage picture(const QString& name, qreal dpr) {
+  if (dpr == 0) dpr = pixelRatio();
   const PictureSpec* spec = specOf(name);
   if (!spec || dpr <= 0) return {};
   if (dpr == 1.0) {

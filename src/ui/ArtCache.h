@@ -38,10 +38,11 @@ class ArtCache {
   QRectF elementBounds(const QString& id);
 
   // The element drawn into an image of `size` logical pixels at device pixel ratio `dpr`
-  // (the image holds size * dpr pixels and carries the ratio). IgnoreAspectRatio stretches
+  // (the image holds size * dpr pixels and carries the ratio); a ratio of 0 is the
+  // screen's, pixelRatio(). IgnoreAspectRatio stretches
   // the element to the whole image; KeepAspectRatio centres it on a transparent ground.
   // An unknown id or an empty size gives a null image, never the whole document.
-  QImage render(const QString& id, QSize size, qreal dpr = 1.0,
+  QImage render(const QString& id, QSize size, qreal dpr = 0,
                 Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
 
   // Forgets the rendered and composed images; the parsed files stay loaded.
@@ -85,8 +86,8 @@ class ArtCache {
 //  "BlokBtnImg", "ToyRRBtnImg", "BaneBtnImg", "BagageBtnImg", "IgenBtnImg"), each with the
 //  Danish button at x 0 and the English one at x 189; "StartStopBtnImg" with "Start" on
 //  its left half and "Stop" on its right; "MagicCursor"; "AppIcon".
-// An unknown name gives a null image.
-QImage picture(const QString& name, qreal dpr = 1.0);
+// An unknown name gives a null image. A ratio of 0 is the screen's.
+QImage picture(const QString& name, qreal dpr = 0);
 QStringList pictureNames();
 // The picture as baked into the program at build time, or a null image.
 QImage bakedPicture(const QString& name);
@@ -101,6 +102,6 @@ QPoint magicCursorHotSpot();
 // A button face `faceId` drawn at `size` with `text` lettered on it in the game's button
 // type; the same lettering the strips use, for buttons built elsewhere.
 QImage letteredButton(const QString& faceId, QSize size, const QString& text,
-                      qreal dpr = 1.0);
+                      qreal dpr = 0);
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include "ui/Canvas.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <vector>
 
 namespace ui {
@@ -11,23 +12,33 @@ QRgb toRgb(int colour) { return toQColor(colour).rgba(); }
 }  // namespace
 
 void Canvas::setSize(int w, int h) {
-  image_ = QImage(qMax(0, w), qMax(0, h), QImage::Format_ARGB32_Premultiplied);
-  image_.fill(Qt::transparent);
+  size_ = QSize(qMax(0, w), qMax(0, h));
+  image_ = blankPicture(size_);
   touched();
 }
 
 void Canvas::assign(const QImage& picture) {
   image_ = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  image_.setDevicePixelRatio(1.0);
+  size_ = pageSize(image_);
   touched();
+}
+
+QPoint Canvas::device(int x, int y) const {
+  const qreal dpr = ratio();
+  return dpr == 1.0 ? QPoint(x, y) : QPoint(qFloor(x * dpr), qFloor(y * dpr));
 }
 
 void Canvas::copyRect(const QRect& dst, const QImage& src, const QRect& srcRect) {
   if (image_.isNull() || src.isNull()) return;
+  // QPainter takes the target in page pixels but the source in the source's own pixels.
+  const qreal sdpr = src.devicePixelRatio();
+  const QRectF from(srcRect.x() * sdpr, srcRect.y() * sdpr, srcRect.width() * sdpr, srcRect.height() * sdpr);
   QPainter p(&image_);
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, dst.size() != srcRect.size());
-  p.drawImage(dst, src, srcRect);
+  // A 1x picture on a 2x canvas is doubled pixel for pixel, so colours stay exact; only
+  // a real stretch or a finer source is smoothed.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, dst.size() != srcRect.size() || sdpr > ratio());
+  p.drawImage(QRectF(dst), src, from);
   p.end();
   touched();
 }
@@ -36,6 +47,17 @@ void Canvas::draw(int x, int y, const QImage& src) {
   if (image_.isNull() || src.isNull()) return;
   QPainter p(&image_);
   p.drawImage(x, y, src);
+  p.end();
+  touched();
+}
+
+void Canvas::draw(int x, int y, const QImage& src, const QRect& srcRect) {
+  if (image_.isNull() || src.isNull()) return;
+  const qreal sdpr = src.devicePixelRatio();
+  const QRectF from(srcRect.x() * sdpr, srcRect.y() * sdpr, srcRect.width() * sdpr, srcRect.height() * sdpr);
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, sdpr > ratio());
+  p.drawImage(QRectF(x, y, srcRect.width(), srcRect.height()), src, from);
   p.end();
   touched();
 }
@@ -49,7 +71,9 @@ void Canvas::fillRect(const QRect& r, int colour) {
   touched();
 }
 
-void Canvas::floodFill(int x, int y, int colour, int target) {
+void Canvas::floodFill(int px, int py, int colour, int target) {
+  const QPoint start = device(px, py);
+  const int x = start.x(), y = start.y();
   if (!image_.rect().contains(x, y)) return;
   const QRgb from = toRgb(target);
   const QRgb to = toRgb(colour);
@@ -110,14 +134,21 @@ void Canvas::textOut(int x, int y, const QString& text, const Font& font) {
 }
 
 int Canvas::pixel(int x, int y) const {
-  if (!image_.rect().contains(x, y)) return -1;
-  QColor c = QColor::fromRgba(image_.pixel(x, y));
+  if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) return -1;
+  const QPoint d = device(x, y);
+  if (!image_.rect().contains(d)) return -1;
+  QColor c = QColor::fromRgba(image_.pixel(d));
   return fromQColor(c);
 }
 
 void Canvas::setPixel(int x, int y, int colour) {
-  if (!image_.rect().contains(x, y)) return;
-  image_.setPixel(x, y, toRgb(colour));
+  if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) return;
+  const QPoint d = device(x, y);
+  const QPoint end = device(x + 1, y + 1);
+  const QRgb rgb = toRgb(colour);
+  for (int dy = d.y(); dy < qMax(end.y(), d.y() + 1) && dy < image_.height(); ++dy)
+    for (int dx = d.x(); dx < qMax(end.x(), d.x() + 1) && dx < image_.width(); ++dx)
+      image_.setPixel(dx, dy, rgb);
   touched();
 }
 

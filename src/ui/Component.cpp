@@ -273,12 +273,28 @@ void Label::setAlignment(Align a) {
   label_->setAlignment(h | Qt::AlignTop);
 }
 
+void Label::setMargin(int pixels) {
+  label_->setMargin(pixels);
+  fit();
+}
+
+void Label::setBoxed(bool on) {
+  label_->setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+  fit();
+}
+
 void Label::setAutoSize(bool on) {
   autoSize_ = on;
   fit();
 }
 
-void Label::fit() { fitPending_ = true; }
+// A label on screen is measured at once: a caption changed while the player looks must
+// have its size before the next paint, or it is clipped (or not seen at all when it was
+// empty). Hidden labels wait for their show event, which keeps start-up quick.
+void Label::fit() {
+  fitPending_ = true;
+  if (label_->isVisible()) syncGeometry();
+}
 
 void Label::syncGeometry() const {
   if (!fitPending_) return;
@@ -415,11 +431,12 @@ class SpeedButtonWidget : public QWidget {
       p.drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
     }
     const QImage& g = owner_.glyph_.image();
+    const QSize gs = owner_.glyph_.size();
     const int shift = sunken ? 1 : 0;
     QString text = owner_.caption();
     if (!g.isNull()) {
-      int x = text.isEmpty() ? (r.width() - g.width()) / 2 : 4;
-      int y = (r.height() - g.height()) / 2;
+      int x = text.isEmpty() ? (r.width() - gs.width()) / 2 : 4;
+      int y = (r.height() - gs.height()) / 2;
       if (!isEnabled()) p.setOpacity(0.45);
       p.drawImage(x + shift, y + shift, g);
       p.setOpacity(1.0);
@@ -428,7 +445,7 @@ class SpeedButtonWidget : public QWidget {
       p.setFont(font());
       p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
       QRect tr = r.translated(shift, shift);
-      if (!g.isNull()) tr.setLeft(g.width() + 8 + shift);
+      if (!g.isNull()) tr.setLeft(gs.width() + 8 + shift);
       p.drawText(tr, (g.isNull() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text);
     }
   }

@@ -160,6 +160,10 @@ class Label : public Control {
   void setAlignment(Align a);
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on);
+  // Room around the text inside the label's background, in pixels.
+  void setMargin(int pixels);
+  // A thin outline in the font's colour around the label.
+  void setBoxed(bool on);
   void syncGeometry() const override;
 
  private:

@@ -21,7 +21,8 @@ struct Font {
 
   QFont toQFont() const {
     QFont f(name);
-    f.setPixelSize(qMax(1, (size * 96 + 36) / 72));
+    // A size far past any screen would overflow the conversion to pixels.
+    f.setPixelSize(qMax(1, (qBound(1, size, 1000) * 96 + 36) / 72));
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);

@@ -204,8 +204,14 @@ int Form::left() const { return widget_->frameGeometry().x(); }
 int Form::top() const { return widget_->frameGeometry().y(); }
 int Form::width() const { return widget_->frameGeometry().width(); }
 int Form::height() const { return widget_->frameGeometry().height(); }
-void Form::setLeft(int x) { widget_->move(x, top()); }
-void Form::setTop(int y) { widget_->move(left(), y); }
+namespace {
+// Window systems keep positions in 16 bits; far beyond them Qt's rectangle arithmetic
+// (right = left + width - 1) overflows.
+int windowCoordinate(int v) { return qBound(-32767, v, 32767); }
+}  // namespace
+
+void Form::setLeft(int x) { widget_->move(windowCoordinate(x), top()); }
+void Form::setTop(int y) { widget_->move(left(), windowCoordinate(y)); }
 
 void Form::setSize(int w, int h) {
   // The frame around the client area, as far as the window system has told us.

@@ -2,6 +2,8 @@
 // these interfaces, so that tests can swap in fakes (tests/support) for the Qt ones.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -99,6 +101,12 @@ class System {
   virtual ~System() = default;
   virtual QString loginName() const = 0;
   virtual QSize screenSize() const = 0;
+  // The part of the screen around `at` that windows may use (without panels and docks):
+  // the screen that holds the point, else the primary one.
+  virtual QRect availableGeometry(QPoint at) const {
+    (void)at;
+    return QRect(QPoint(0, 0), screenSize());
+  }
   virtual QString executablePath() const = 0;
   virtual QStringList arguments() const = 0;
   virtual void beep() = 0;

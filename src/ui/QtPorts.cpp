@@ -164,6 +164,11 @@ class QtSystem : public System {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->size() : QSize(1024, 768);
   }
+  QRect availableGeometry(QPoint at) const override {
+    QScreen* s = QGuiApplication::screenAt(at);
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+  }
   QString executablePath() const override { return QCoreApplication::applicationFilePath(); }
   QStringList arguments() const override { return QCoreApplication::arguments(); }
   void beep() override { QApplication::beep(); }

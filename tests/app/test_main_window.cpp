@@ -47,6 +47,15 @@ TEST_F(MainWindowTest, TheCaptionCarriesTheVersionAndTheBonusPagesStartOnlyAfter
   EXPECT_TRUE(main().startupDone);
   // The fixture's executable is the game built beside it, whose version record is 5.0.3.0.
   EXPECT_TRUE(main().caption().endsWith(QStringLiteral("    v 5.0.3.0"))) << main().caption().toStdString();
+  // A language switch retitles the window and keeps the version on it, once.
+  const QString danishTitle = main().caption();
+  for (const char* language : {"UKRB", "DKRB", "DKRB"}) {
+    main().get<CheckBox>(QString::fromLatin1(language)).setChecked(true);
+    main().DKRBClick();
+    EXPECT_TRUE(main().caption().endsWith(QStringLiteral("    v 5.0.3.0"))) << language;
+    EXPECT_EQ(main().caption().count(QStringLiteral(" v 5.0.3.0")), 1) << main().caption().toStdString();
+  }
+  EXPECT_EQ(main().caption(), danishTitle);
   EXPECT_EQ(main().clientWidth(), 708);
   EXPECT_EQ(main().clientHeight(), 556);
   EXPECT_FALSE(main().get<Image>("TogImg").visible());

@@ -2,6 +2,9 @@
 // sound options, the highscore menu's resets seen in the highscore table, the captions
 // over the two toys of the start picture, its small pictures, and the help pages.
 #include <QDir>
+#include <QPainter>
+#include <cmath>
+#include <map>
 #include <QWidget>
 
 #include "AppFixture.h"
@@ -451,6 +454,70 @@ TEST_F(StartPageTest, HelpPicturesAreDrawnWhenTheHelpPageIsShown) {
   EXPECT_TRUE(image("HlpImg2").visible());
   EXPECT_EQ(image("HlpImg2").canvas().image().size(), HelpPages::kSize);
   EXPECT_NE(image("HlpImg2").canvas().image(), image("HlpImg1").canvas().image());
+}
+
+// A control drawn into a picture at a device pixel ratio, as the screen would show it.
+QImage grabAt(QWidget* w, qreal dpr) {
+  QImage image(qRound(w->width() * dpr), qRound(w->height() * dpr), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::black);
+  w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of 2 x 2 blocks whose four pixels are not all alike: 0 for a pixel-doubled copy.
+double detailShare(const QImage& image) {
+  int blocks = 0, detailed = 0;
+  for (int y = 0; y + 1 < image.height(); y += 2)
+    for (int x = 0; x + 1 < image.width(); x += 2) {
+      const QRgb p = image.pixel(x, y);
+      ++blocks;
+      if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p) ++detailed;
+    }
+  return blocks ? double(detailed) / blocks : 0;
+}
+
+// The mean difference per channel between the 1x picture and the 2x one halved.
+double meanDifference(const QImage& one, const QImage& two) {
+  const QImage halved = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  double sum = 0;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x) {
+      const QRgb a = one.pixel(x, y), b = halved.pixel(x, y);
+      sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    }
+  return sum / (3.0 * one.width() * one.height());
+}
+
+// At ratio 2 every picture holds twice the pixels each way and shows the same thing, sharp:
+// the start picture, a button, the help page, the station and the level pointer (flood-filled).
+TEST_F(StartPageTest, PicturesAreDrawnAtTheScreensPixelRatio) {
+  std::map<QString, QImage> at[2];
+  for (int r = 1; r <= 2; ++r) {
+    ui::Application::instance().destroyForms();
+    ui::setPixelRatio(r);
+    ui::ArtCache::instance().clear();
+    app::createForms();
+    main().FormShow();
+    main().HlpBtnClick();
+    main().currentGame = 0;
+    main().currentLevel = 0;
+    main().StartupBtnClick();
+    auto& grabs = at[r - 1];
+    for (const char* name : {"Introimg1", "HlpImg1", "StationImg", "ViserImg"})
+      grabs[QString::fromLatin1(name)] = grabAt(image(name).widget(), r);
+    grabs[QStringLiteral("StartupBtn")] = grabAt(main().get<SpeedButton>("StartupBtn").widget(), r);
+    EXPECT_EQ(image("Introimg1").canvas().size(), QSize(700, 545)) << "sizes stay in page pixels";
+    EXPECT_EQ(image("ViserImg").canvas().size(), QSize(25, 14));
+  }
+  ui::setPixelRatio(0);
+  ui::ArtCache::instance().clear();
+  for (const auto& [name, one] : at[0]) {
+    const QImage& two = at[1][name];
+    ASSERT_EQ(two.size(), one.size() * 2) << name.toStdString();
+    EXPECT_GT(detailShare(two), 0.05) << name.toStdString() << " is a pixel-doubled copy";
+    EXPECT_LT(meanDifference(one, two), 8.0) << name.toStdString() << " shows something else at 2x";
+  }
 }
 
 TEST(HelpPages, TextFitsItsSheetsInBothLanguagesAndAllArtExists) {

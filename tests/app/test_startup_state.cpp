@@ -2,6 +2,9 @@
 // options come back after a restart, a file of another layout gets the defaults, a
 // "Default" file is never written, the language switch, and the failed save's message.
 #include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include "AppFixture.h"
 #include "maingame/LevelsU.h"
@@ -196,8 +199,8 @@ TEST_F(StartupStateTest, MissingLanguageFileKeepsTheTextsButSwapsThePictures) {
 }
 
 TEST_F(StartupStateTest, FailedSaveOnCloseShowsTheSettingsErrorWithTheFileName) {
-  const QString blocked = dir.filePath(QStringLiteral("taken.ini"));
-  ASSERT_TRUE(QDir().mkpath(blocked));
+  // A folder nobody may create files in, not even root.
+  const QString blocked = QStringLiteral("/proc/rolvex-settings-test.ini");
   setSettingsFile(blocked);
   main().FormShow();
   const QString wording = form("Res").get<Label>("inierror").caption();
@@ -205,6 +208,125 @@ TEST_F(StartupStateTest, FailedSaveOnCloseShowsTheSettingsErrorWithTheFileName) 
   main().FormClose();
   ASSERT_EQ(fake.dialogs->messages.size(), 1);
   EXPECT_EQ(fake.dialogs->messages[0], SprogU::FillTemplate(wording, QStringLiteral("#1"), blocked, true));
+}
+
+// ---- damaged and unreadable settings files ----
+
+TEST_F(StartupStateTest, ADamagedFileKeepsWhatItStillHoldsAndAChangedOptionOverRestarts) {
+  main().FormShow();
+  main().get<CheckBox>("CheckBox3").setChecked(true);
+  main().totalScore = 31415;
+  main().FormClose();
+  const QStringList good = iniLines();
+  const qsizetype formAt = good.indexOf(QStringLiteral("[FORM]"));
+  ASSERT_EQ(good.mid(0, 3), (QStringList{"[Rolvex]", "[USER]", "U:VER\u00B65"}));
+  ASSERT_GT(formAt, 2);
+  const QStringList user = good.mid(2, formAt - 2), form = good.mid(formAt + 1);
+  auto without = [&](std::initializer_list<const char*> markers) {
+    QStringList l = good;
+    for (const char* m : markers) l.removeAll(QString::fromLatin1(m));
+    return l;
+  };
+
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool progressKept;  // the option and the score from the first run come back
+  };
+  auto text = [](const QStringList& lines) {
+    QByteArray b;
+    for (const QString& l : lines) b += win1252::encode(l) + "\r\n";
+    return b;
+  };
+  QStringList merged = good;
+  merged[1] += merged[2];  // "[USER]U:VER¶5": a lost line break
+  merged.removeAt(2);
+  QStringList shuffled = QStringList{"[FORM]", "[USER]", "[Rolvex]"} + user + form;
+  const std::vector<Case> cases = {
+      {"empty", QByteArray(), false},
+      {"garbage", QByteArray("\x01\x02 not a settings file\r\n\xff\xfe~~~ at all"), false},
+      {"NUL bytes", QByteArray(300, '\0'), false},
+      {"no [Rolvex]", text(without({"[Rolvex]"})), true},
+      {"no [USER]", text(without({"[USER]"})), true},
+      {"no [FORM]", text(without({"[FORM]"})), true},
+      {"starting at [FORM]", text(without({"[Rolvex]", "[USER]"})), true},
+      {"no markers", text(without({"[Rolvex]", "[USER]", "[FORM]"})), true},
+      {"markers out of order", text(shuffled), true},
+      {"merged VER line", text(merged), true},
+      {"only user lines", text(user), false},
+      {"only form lines", text(form), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The damaged file is what the next start finds.
+    main().FormClose();
+    ui::Application::instance().destroyForms();
+    Init::settings().release();
+    {
+      QFile f(iniFile);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    app::createForms();
+    main().FormShow();
+    EXPECT_EQ(main().get<CheckBox>("CheckBox3").checked(), c.progressKept);
+    EXPECT_EQ(main().totalScore, c.progressKept ? 31415 : 0);
+    // The player changes an option; it must survive every later start.
+    const bool prizes = !main().get<CheckBox>("CheckBox4").checked();
+    main().get<CheckBox>("CheckBox4").setChecked(prizes);
+    restart();
+    EXPECT_EQ(main().get<CheckBox>("CheckBox4").checked(), prizes);
+    EXPECT_EQ(main().get<CheckBox>("CheckBox3").checked(), c.progressKept);
+    restart();
+    const QByteArray settled = iniBytes();
+    restart();
+    EXPECT_EQ(iniBytes(), settled) << "the file stops changing";
+    EXPECT_EQ(iniLines().count(QStringLiteral("U:VER\u00B65")), 1);
+    EXPECT_EQ(main().get<CheckBox>("CheckBox4").checked(), prizes);
+    EXPECT_TRUE(fake.dialogs->messages.isEmpty()) << fake.dialogs->messages.join(" | ").toStdString();
+  }
+}
+
+// A settings path that is not a readable regular file is never read into memory nor
+// written over: the player is told at start, and the file stays what it was.
+TEST_F(StartupStateTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<bool(const QString&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const QString& p) { return QDir().mkpath(p); }},
+      {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+      {"a link to /dev/zero", [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+      {"far too large",
+       [](const QString& p) {
+         QFile f(p);
+         return f.open(QIODevice::WriteOnly) && f.resize(Init::kMaxSettingsBytes + 1);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QStringLiteral("odd%1.ini").arg(++n));
+    ASSERT_TRUE(c.make(path));
+    const QFileInfo before(path);
+    setSettingsFile(path);
+    fake.dialogs->messages.clear();
+    restart();
+    ASSERT_EQ(fake.dialogs->messages.size(), 1);
+    const QString wording = form("Res").get<Label>("inireaderror").caption();
+    ASSERT_TRUE(wording.contains(QStringLiteral("#1"))) << "the language file's template";
+    EXPECT_EQ(fake.dialogs->messages[0], SprogU::FillTemplate(wording, QStringLiteral("#1"), path, true));
+    main().SaveGameState();
+    main().FormClose();
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_EQ(after.isFile(), before.isFile());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(fake.dialogs->messages.size(), 1) << "no save error either";
+    app::createForms();
+  }
 }
 
 }  // namespace

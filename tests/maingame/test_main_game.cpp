@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "GameFixture.h"
 #include "maingame/LevelsU.h"
@@ -713,6 +714,182 @@ TEST_F(GameTest, BellOffPlaysTheClickAndDoesNotBlock) {
   fakes.sound->finish();
   maingame::PlaySound(1);
   EXPECT_EQ(sounds(), (std::vector<int>{2, 1, 16, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// The message must be seen where the player looks: whole, over the emptied board, in
+// front of everything else on the page, clear of the clock and the train.
+void expectReadableMessage(GameTest& t, ui::Form& main, const QString& text) {
+  auto& label = main.get<ui::Label>("GameLabel");
+  ASSERT_EQ(label.caption(), text);
+  QWidget* w = label.widget();
+  EXPECT_TRUE(label.visible());
+  const QSize need = w->sizeHint();
+  EXPECT_GE(w->width(), need.width()) << text.toStdString();
+  EXPECT_GE(w->height(), need.height()) << text.toStdString();
+  const QRect at = w->geometry();
+  const QRect board = main.get<ui::Panel>("Panel1").widget()->geometry();
+  EXPECT_TRUE(board.contains(at)) << "over the board area";
+  EXPECT_FALSE(at.intersects(main.get<ui::Label>("TimeLabel").widget()->geometry()));
+  EXPECT_FALSE(at.intersects(main.get<ui::Image>("TogImg").widget()->geometry()));
+  EXPECT_EQ(w->parentWidget()->children().last(), w) << "in front";
+  (void)t;
+}
+
+const char* const kMessages[][2] = {
+    // Danish and English as the language files word them, line breaks and all.
+    {"Godt klaret!\r\nTryk på Start for\r\nnæste niveau.", "Well done!\r\nPress Start for the\r\nnext level."},
+    {"Tiden er gået!\r\nDer var stadig #1\r\nfelter tilbage.", "Time is up!\r\nThere were still\r\n#1 cells left."},
+};
+
+TEST_F(GameTest, EndOfLevelMessagesStandReadableOverTheBoardInBothLanguages) {
+  for (int language = 0; language < 2; ++language) {
+    SCOPED_TRACE(language);
+    scriptRandom();
+    startLevel(0, 3);
+    res->get<ui::Label>("M1").setCaption(QString::fromUtf8(kMessages[0][language]));
+    EXPECT_FALSE(control<ui::Label>("GameLabel").visible()) << "no plate without a message";
+    auto kinds = chainKinds();
+    kinds[0][12] = '0';
+    loadBoard(chainRows(), kinds);
+    click({2, 8});
+    click({2, 9});
+    fakes.clock->advance(10'000);
+    expectReadableMessage(*this, *main, QString::fromUtf8(kMessages[0][language]));
+
+    startLevel(0, 0);
+    res->get<ui::Label>("M3a").setCaption(QString::fromUtf8(kMessages[1][language]));
+    res->get<ui::Label>("M3c").setCaption(QString());
+    auto few = kindRows();
+    for (int c = 0; c < 5; ++c) few[2][c] = '1';
+    loadBoard(quietRows(), few);
+    game->timeLimit = 3;
+    startClock({12, 5});
+    for (int s = 0; s < 10 && control<ui::Label>("GameLabel").caption().isEmpty(); ++s) fakes.clock->advance(1000);
+    expectReadableMessage(*this, *main, QString::fromUtf8(kMessages[1][language]).replace("#1", "5"));
+  }
+}
+
+// Space during the winning move: the end sequence runs on behind the pause panel, and
+// closing the panel must not start the clock of the level already won.
+TEST_F(GameTest, PauseDuringTheWinningMoveLeavesTheClockStopped) {
+  scriptRandom();
+  startLevel(0, 3);
+  auto kinds = chainKinds();
+  kinds[0][12] = '0';
+  loadBoard(chainRows(), kinds);
+  click({2, 8});
+  click({2, 9});
+  fakes.clock->advance(30);
+  ASSERT_TRUE(timer2().armed());
+  ASSERT_TRUE(game->busy);
+  onPanel = [this](int) { fakes.clock->advance(10'000); };
+  int key = 32;
+  main->FormKeyDown(key, {});
+  onPanel = nullptr;
+  ASSERT_EQ(panels, (std::vector<int>{0}));
+  EXPECT_EQ(timer1States.back(), 53) << "the end sequence ran to its end";
+  EXPECT_FALSE(timer2().armed());
+  fakes.clock->advance(300'000);
+  EXPECT_FALSE(timer2().armed());
+  EXPECT_EQ(count(16), 0) << "no bell on a level already won";
+  EXPECT_FALSE(control<ui::Image>("PersonImg").visible());
+}
+
+// A press while the board of a match level is being built, right after a pairs game:
+// the clock it starts must run the match level's course (bell, person, strip).
+TEST_F(GameTest, APressDuringTheBuildAfterAPairsGameStartsTheLevelsOwnClock) {
+  startLevel(2, 14);
+  ASSERT_TRUE(game->specialLevel);
+  bool pressed = false;
+  fakes.clock->onPause = [&](int) {
+    if (pressed || !game->busy || !control<ui::Panel>("Panel1").visible()) return;
+    pressed = true;
+    game->Image1MouseDown(1, ui::MouseButton::Left, 21, 21);
+    game->Image1MouseUp(1, ui::MouseButton::Left, 21, 21);
+  };
+  startLevel(0, 0);
+  fakes.clock->onPause = nullptr;
+  ASSERT_TRUE(pressed);
+  ASSERT_GE(game->timeLimit, 240);
+  fakes.clock->advance(1000);
+  EXPECT_TRUE(game->clockRunning);
+  EXPECT_FALSE(game->specialLevel);
+  EXPECT_TRUE(control<ui::Image>("MellemImg").visible()) << "the strip of a match level";
+  EXPECT_EQ(timer2().tag(), 2) << "the long course with the bell and the person";
+  bool personSeen = false;
+  for (int s = 0; s < 130 && !personSeen; ++s) {
+    fakes.clock->advance(1000);
+    fakes.sound->finish();
+    personSeen = control<ui::Image>("PersonImg").visible();
+  }
+  EXPECT_TRUE(personSeen);
+  EXPECT_EQ(count(16), 1);
+}
+
+// Escape while the pointer walks after a won level: the level is over, so nothing is
+// asked, and leaving keeps it: saved, and counted as completed.
+TEST_F(GameTest, LeavingDuringTheEndOfAWonLevelKeepsIt) {
+  for (bool quitInstead : {false, true}) {
+    SCOPED_TRACE(quitInstead);
+    scriptRandom();
+    startLevel(0, 3);
+    panels.clear();
+    saves = 0;
+    auto kinds = chainKinds();
+    kinds[0][12] = '0';
+    loadBoard(chainRows(), kinds);
+    const int completed = control<ui::SpeedButton>("AllowEditBtn").tag();
+    click({2, 8});
+    click({2, 9});
+    for (int t = 0; t < 10'000 && timer1().tag() != 51; t += 10) fakes.clock->advance(10);
+    ASSERT_EQ(timer1().tag(), 51);
+    EXPECT_EQ(main->currentLevel, 4);
+    answerYes = true;
+    if (quitInstead) {
+      main->FormClose();
+    } else {
+      int key = 27;
+      main->FormKeyDown(key, {});
+      EXPECT_TRUE(panels.empty()) << "nothing to ask";
+      EXPECT_TRUE(main->page(2).isActive());
+    }
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(control<ui::SpeedButton>("AllowEditBtn").tag(), completed + 1);
+    fakes.clock->advance(5000);
+    EXPECT_EQ(control<ui::SpeedButton>("AllowEditBtn").tag(), completed + 1) << "counted once";
+    answerYes = false;
+  }
+}
+
+// Start after a level left mid-play: the page must not show the old board or clock, not
+// even for the first frames.
+TEST_F(GameTest, StartShowsNeitherThePreviousBoardNorItsClock) {
+  startLevel(0, 0);
+  loadBoard(quietRows());
+  startClock({12, 5});
+  fakes.clock->advance(20'000);
+  answerYes = true;
+  main->MenuBtnClick();
+  ASSERT_TRUE(main->page(2).isActive());
+  ASSERT_NE(control<ui::Label>("TimeLabel").caption(), QStringLiteral("00:00"));
+
+  bool boardShown = true;
+  QString clock;
+  auto& sheet = control<ui::TabSheet>("TabSheet1");
+  auto before = sheet.onShow;
+  sheet.onShow = [&] {
+    boardShown = control<ui::Panel>("Panel1").visible();
+    clock = control<ui::Label>("TimeLabel").caption();
+    if (before) before();
+  };
+  main->StartupBtnClick();
+  sheet.onShow = before;
+  EXPECT_FALSE(boardShown);
+  EXPECT_EQ(clock, QStringLiteral("00:00"));
 }
 
 }  // namespace

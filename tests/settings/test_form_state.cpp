@@ -328,10 +328,10 @@ TEST_F(FormStateTest, MalformedLinesTakeTheirFallbacks) {
          EXPECT_EQ(on<FileDialog>("Res", "SaveDialog1").fileName, QStringLiteral("/a"));
          EXPECT_EQ(on<FileDialog>("Res", "SaveDialog1").tag(), 1);
        }},
-      // The key stands inside an earlier line: the control is left alone.
+      // The key inside an earlier line (a saved caption) does not hide the control's own.
       {"C:Form1:Label2|x|1|2|false|C:Form1:CheckBox1|false|5",
        [](FormStateTest&) {
-         EXPECT_TRUE(on<CheckBox>("Form1", "CheckBox1").checked());
+         EXPECT_FALSE(on<CheckBox>("Form1", "CheckBox1").checked());
          EXPECT_EQ(on<Label>("Form1", "Label2").caption(), QStringLiteral("C:Form1:CheckBox1"));
        }},
   };
@@ -415,9 +415,8 @@ TEST_F(FormStateTest, SaveGameStateCopiesTheNumbersIntoTheirTags) {
 TEST_F(FormStateTest, FailedSaveShowsTheErrorTemplateWithTheFileName) {
   buildForms();
   on<Label>("Res", "inierror").setCaption(QStringLiteral("Kan ikke gemme #1 (#1)"));
-  // The settings file's name is taken by a folder: the write cannot replace it.
-  const QString blocked = dir.filePath(QStringLiteral("blocked.ini"));
-  ASSERT_TRUE(QDir().mkpath(blocked));
+  // A folder nobody may create files in, not even root.
+  const QString blocked = QStringLiteral("/proc/rolvex-settings-test.ini");
   setSettingsFile(blocked);
   Init::settings().LoadSettings();
   Init::SaveGameState({});
@@ -425,15 +424,65 @@ TEST_F(FormStateTest, FailedSaveShowsTheErrorTemplateWithTheFileName) {
   EXPECT_EQ(fake.dialogs->messages[0], QStringLiteral("Kan ikke gemme %1 (%1)").arg(blocked));
 }
 
-TEST_F(FormStateTest, SettingsWithoutFormMarkerAreLeftUnchangedAndReported) {
+TEST_F(FormStateTest, SettingsWithoutFormMarkerGetItBackAndKeepTheirValues) {
   buildForms();
-  const QByteArray old = fileOf({"[Rolvex]", "[USER]", "U:VER|5", "F:Form1|1|2|3|4||0|0|false"});
-  writeFile(file, old);
+  writeFile(file, fileOf({"[Rolvex]", "[USER]", "U:VER|5", "F:Form1|1|2|3|4||0|9|false"}));
   Init::settings().LoadSettings();
-  Init::SaveGameState({});
-  ASSERT_EQ(fake.dialogs->messages.size(), 1);
-  EXPECT_EQ(fake.dialogs->messages[0], QStringLiteral("inierror")) << "the template's own name without a language file";
-  EXPECT_EQ(fileBytes(file), old);
+  EXPECT_EQ(form("Form1").tag(), 9);
+  Init::SaveGameState({.currentGame = 3});
+  EXPECT_TRUE(fake.dialogs->messages.isEmpty());
+  const QByteArray bytes = fileBytes(file);
+  EXPECT_TRUE(bytes.startsWith(fileOf({"[Rolvex]", "[USER]", "U:VER|5", "[FORM]"}) + "F:Form1\xB6")) << bytes.constData();
+}
+
+// Numbers of a damaged or hand-edited file are read into sane ranges where they are used:
+// no window off the screen, no font that overflows or garbles every caption, and what is
+// saved back is sane again.
+TEST_F(FormStateTest, StoredPositionsAndFontSizesAreKeptInSaneRanges) {
+  struct Case {
+    const char* line;
+    std::function<void()> check;
+  };
+  const QRect screen(0, 0, 1024, 768);
+  auto onScreen = [screen](const Form& f) {
+    EXPECT_TRUE(screen.contains(QRect(f.left(), f.top(), f.width(), f.height())))
+        << f.left() << "," << f.top() << " " << f.width() << "x" << f.height();
+  };
+  const std::vector<Case> cases = {
+      {"F:Form1|10|2100|||", [&] { onScreen(form("Form1")); }},
+      {"F:Form1|2147483647|2147483647|||", [&] { onScreen(form("Form1")); }},
+      {"F:Form1|-2147483648|-2147483648|||", [&] { onScreen(form("Form1")); }},
+      {"F:Res|700|1000|5000|50||0|0|false",
+       [&] {
+         onScreen(form("Res"));
+         EXPECT_EQ(form("Res").height(), 50);
+       }},
+      {"F:Form1|5|6|||Arialfa:999899988fb:0fc:|0|0|false",
+       [&] { EXPECT_EQ(form("Form1").font().size, 8) << "the window keeps its own size"; }},
+      {"C:Form1:Label2|Arialfa:100000fb:0fc:fd:|0|7|false|Setup:",
+       [&] {
+         auto& l = on<Label>("Form1", "Label2");
+         EXPECT_EQ(l.font().size, 8);
+         EXPECT_LT(l.height(), 40) << "a caption of ordinary height";
+       }},
+      {"C:Form1:auxED|Arialfa:-3fb:0fc:|0|0|x", [&] { EXPECT_EQ(on<Edit>("Form1", "auxED").font().size, 8); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    buildForms();
+    QByteArray line(c.line);
+    line.replace('|', kSep);
+    writeFile(file, "[Rolvex]\r\n[USER]\r\n[FORM]\r\n" + line + "\r\n");
+    ASSERT_TRUE(Init::settings().LoadSettings());
+    c.check();
+    Init::SaveGameState({});
+    const QString saved = win1252::decode(fileBytes(file));
+    EXPECT_FALSE(saved.contains(QStringLiteral("2147483647"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("fa:999899988"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("fa:100000"))) << saved.toStdString();
+    Application::instance().destroyForms();
+    Init::settings().release();
+  }
 }
 
 TEST_F(FormStateTest, DefaultTrueKeepsTheFileByteForByte) {

@@ -2,6 +2,7 @@
 // lookup and typed values, the choice of file name, and the atomic save.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,10 +169,10 @@ TEST_F(SettingsFile, AnyLineEndIsReadAndCrLfIsWritten) {
   EXPECT_EQ(readBytes(path("s.ini")),
             fileText("[Rolvex]\r\n[USER]\r\nU:a^x\r\n\r\n[FORM]\r\nF:Form1^1\r\n\r\nC:Form1:L^2\r\n"));
 
-  writeBytes(path("t.ini"), fileText("[USER]\n\n"));
+  writeBytes(path("t.ini"), fileText("[Rolvex]\n[USER]\n[FORM]\n\n"));
   SettingsStore endsInEmptyLine = storeFor(path("t.ini"));
   ASSERT_TRUE(endsInEmptyLine.LoadSettings());
-  EXPECT_EQ(endsInEmptyLine.lines(), (QStringList{"[USER]", ""}));
+  EXPECT_EQ(endsInEmptyLine.lines(), (QStringList{"[Rolvex]", "[USER]", "[FORM]", ""}));
 }
 
 TEST_F(SettingsFile, EveryByteOfAValueSurvivesSaveAndLoad) {
@@ -195,7 +196,7 @@ TEST_F(SettingsFile, EveryByteOfAValueSurvivesSaveAndLoad) {
 
 // ---- Lookup and typed values ----
 
-TEST_F(SettingsFile, FirstLineHoldingTheKeyDecides) {
+TEST_F(SettingsFile, FirstLineBeginningWithTheKeyDecides) {
   writeBytes(path("s.ini"), fileText("[Rolvex]\r\n[USER]\r\n"
                                      "U:note^see U:VER^4 there\r\n"
                                      "U:VER^5\r\n"
@@ -214,8 +215,9 @@ TEST_F(SettingsFile, FirstLineHoldingTheKeyDecides) {
     std::vector<QString> fields;  // all eleven slots
   };
   const std::vector<Case> cases = {
-      // "U:VER¶" stands inside an earlier line: absent, although line 3 begins with it.
-      {"U:VER¶", false, -1, {}},
+      // "U:VER¶" inside an earlier line (a saved text) does not hide the line that
+      // begins with it.
+      {"U:VER¶", true, 3, {"U:VER", "5", "", "", "", "", "", "", "", "", ""}},
       {"U:blokicons¶", true, 4, {"U:blokicons", "ABC", "", "", "", "", "", "", "", "", ""}},
       {"F:Form1¶", true, 6, {"F:Form1", "10", "20", "", "", "", "", "", "", "", ""}},
       // Past the eleventh field nothing is kept.
@@ -233,12 +235,13 @@ TEST_F(SettingsFile, FirstLineHoldingTheKeyDecides) {
     EXPECT_EQ(store.SettingLineIndex, c.line);
     EXPECT_EQ(std::vector<QString>(store.SettingFields.begin(), store.SettingFields.end()), c.fields);
   }
-  EXPECT_EQ(store.ReadUserInt("VER"), 0);
-
-  // Writing VER inserts a line at position 2, before the line that hid it.
-  store.WriteUserInt("VER", 5);
-  EXPECT_EQ(store.lines()[2], "U:VER¶5");
   EXPECT_EQ(store.ReadUserInt("VER"), 5);
+
+  // Writing VER replaces its own line and leaves the other alone.
+  store.WriteUserInt("VER", 6);
+  EXPECT_EQ(store.lines()[2], "U:note¶see U:VER¶4 there");
+  EXPECT_EQ(store.lines()[3], "U:VER¶6");
+  EXPECT_EQ(store.lines().size(), 9);
 }
 
 TEST(SettingKey, ThreeKinds) {
@@ -368,12 +371,13 @@ TEST_F(SettingsFile, VersionIsInsertedThirdAndThenReplacedInPlace) {
   EXPECT_EQ(readBytes(path("s.ini")),
             fileText("[Rolvex]\r\n[USER]\r\nU:VER^-3\r\nU:blokicons^CBA\r\n[FORM]\r\n"));
 
-  // A file of fewer than two lines has no third position: the line goes at the end.
-  writeBytes(path("short.ini"), "[FORM]\r\n");
+  // A file without "[USER]" gets its markers back first, so the line lands in the user
+  // section and not among the form lines, where every save would drop it.
+  writeBytes(path("short.ini"), fileText("[FORM]\r\nF:Form1^1\r\n"));
   SettingsStore shortFile = storeFor(path("short.ini"));
   ASSERT_TRUE(shortFile.LoadSettings());
   shortFile.WriteUserInt("VER", 5);
-  EXPECT_EQ(shortFile.lines(), (QStringList{"[FORM]", "U:VER¶5"}));
+  EXPECT_EQ(shortFile.lines(), (QStringList{"[Rolvex]", "[USER]", "U:VER¶5", "[FORM]", "F:Form1¶1"}));
 
   // Before any load there is nothing to write into.
   SettingsStore unprepared = storeFor(path("never.ini"));
@@ -503,16 +507,37 @@ TEST_F(SettingsFile, FormSectionIsRebuiltThroughTheHooks) {
   EXPECT_EQ(restored, 1);
 }
 
-TEST_F(SettingsFile, AListWithoutFormMarkerFailsAndLeavesTheFile) {
-  const QByteArray original = fileText("[Rolvex]\r\n[USER]\r\nU:VER^5\r\nF:Form1^1\r\n");
-  writeBytes(path("s.ini"), original);
-  SettingsStore store = storeFor(path("s.ini"));
-  ASSERT_TRUE(store.LoadSettings());
-  const QStringList before = store.lines();
-  EXPECT_THROW(store.SaveSettings(), std::runtime_error);
-  EXPECT_EQ(readBytes(path("s.ini")), original);
-  EXPECT_EQ(store.lines(), before);
-  EXPECT_EQ(store.ReadUserInt("VER"), 5);
+// Files whose marker lines are lost, cut into other lines or shuffled are read as the fresh
+// file with the user and form lines they still hold; a well-formed file is read as it is.
+TEST_F(SettingsFile, DamagedMarkersAreRebuiltAroundTheLinesThatRemain) {
+  const QStringList fresh{"[Rolvex]", "[USER]", "[FORM]"};
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", fresh},
+      {"NUL bytes", QByteArray(64, '\0'), fresh},
+      {"garbage", "\x01\x02\xff\r\n#!junk^\r\n", fresh},
+      {"no [FORM]", fileText("[Rolvex]\r\n[USER]\r\nU:VER^5\r\nF:Form1^1\r\n"),
+       {"[Rolvex]", "[USER]", "U:VER¶5", "[FORM]", "F:Form1¶1"}},
+      {"merged [USER] line", fileText("[Rolvex]\r\n[USER]U:VER^5\r\nU:a^1[FORM]\r\nC:Form1:X^2\r\n"),
+       {"[Rolvex]", "[USER]", "U:VER¶5", "U:a¶1", "[FORM]", "C:Form1:X¶2"}},
+      {"shuffled, duplicate user line",
+       fileText("C:Form1:X^2\r\n[FORM]\r\nU:VER^5\r\n[USER]\r\nU:VER^4\r\n[Rolvex]\r\nF:Form1^1\r\n"),
+       {"[Rolvex]", "[USER]", "U:VER¶5", "[FORM]", "C:Form1:X¶2", "F:Form1¶1"}},
+      {"well-formed with odd lines", fileText("[Rolvex]\r\n[USER]\r\nnote\r\n\r\n[FORM]\r\nF:Form1^1\r\n"),
+       {"[Rolvex]", "[USER]", "note", "", "[FORM]", "F:Form1¶1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(path("s.ini"), c.bytes);
+    SettingsStore store = storeFor(path("s.ini"));
+    ASSERT_TRUE(store.LoadSettings());
+    EXPECT_EQ(store.lines(), c.lines);
+    EXPECT_NO_THROW(store.SaveSettings());
+  }
 }
 
 TEST_F(SettingsFile, MissingFoldersAreCreatedAndABareNameGoesToTheCurrentFolder) {
@@ -557,12 +582,27 @@ TEST_F(SettingsFile, CreateDirectoryPathMakesFoldersTopDownAndStopsAtAFailure) {
   EXPECT_TRUE(QFileInfo(path("rel/one")).isDir());
 }
 
-TEST_F(SettingsFile, AnUnreadableFileLoadsNothingAndSaysWhy) {
+TEST_F(SettingsFile, AnUnreadableFileLoadsNothingSaysWhyAndIsNeverOverwritten) {
   ASSERT_TRUE(QDir().mkpath(path("folder.ini")));
   SettingsStore store = storeFor(path("folder.ini"));
   EXPECT_FALSE(store.LoadSettings());
   EXPECT_FALSE(store.loadError().isEmpty());
+  EXPECT_TRUE(store.fileUnreadable());
   EXPECT_EQ(store.lines(), (QStringList{"[Rolvex]", "[USER]", "[FORM]"}));
+  EXPECT_NO_THROW(store.SaveSettings());
+  EXPECT_TRUE(QFileInfo(path("folder.ini")).isDir());
+
+  // No read permission (root reads anyway, so only another user sees this one).
+  writeBytes(path("locked.ini"), fileText("[Rolvex]\r\n[USER]\r\nU:VER^5\r\n[FORM]\r\n"));
+  QFile::setPermissions(path("locked.ini"), QFileDevice::WriteOwner);
+  SettingsStore locked = storeFor(path("locked.ini"));
+  if (!locked.LoadSettings()) {
+    EXPECT_TRUE(locked.fileUnreadable());
+    locked.WriteUserInt("VER", 1);
+    locked.SaveSettings();
+    QFile::setPermissions(path("locked.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readBytes(path("locked.ini")), fileText("[Rolvex]\r\n[USER]\r\nU:VER^5\r\n[FORM]\r\n"));
+  }
 
   SettingsStore absent = storeFor(path("absent.ini"));
   EXPECT_FALSE(absent.LoadSettings());
@@ -646,13 +686,13 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFileWholeAndReportsIt) {
     EXPECT_EQ(folderListing(folder), before);  // no half-written file left behind
   }
 
-  // The settings name is a folder: the new file cannot take its place.
+  // The settings name is a folder: it could not be read, so it is not written over.
   const QString folderNamed = path("taken.ini");
   ASSERT_TRUE(QDir().mkpath(folderNamed));
   writeBytes(folderNamed + "/inside", "kept");
   SettingsStore store = storeFor(folderNamed);
   store.LoadSettings();
-  EXPECT_THROW(store.SaveSettings(), std::runtime_error);
+  EXPECT_NO_THROW(store.SaveSettings());
   EXPECT_EQ(readBytes(folderNamed + "/inside"), "kept");
   EXPECT_EQ(folderListing(dir.path()).filter("taken.ini").size(), 1);
   EXPECT_GT(tried, 0);
@@ -686,4 +726,25 @@ TEST_F(SettingsFile, FileVersionTextFindsTheEmbeddedRecord) {
   EXPECT_EQ(FileVersionText(path("missing")), "");
   // This test program holds the search text but no record of its own.
   EXPECT_EQ(FileVersionText("/proc/self/exe"), "");
+}
+
+// A save killed between writing its temporary file and renaming it leaves that file
+// beside the settings; the next save removes it (but not a young one another copy of the
+// game may be writing, nor other files).
+TEST_F(SettingsFile, StaleTemporaryFilesOfASaveAreRemovedByTheNextSave) {
+  writeBytes(path("s.ini.Ab12Cd"), "half a save");
+  writeBytes(path("s.ini.Xy34Zw"), "a save under way");
+  writeBytes(path("s.ini.keep"), "not ours");
+  writeBytes(path("other.ini.Ab12Cd"), "not ours either");
+  for (const char* old : {"s.ini.Ab12Cd", "other.ini.Ab12Cd"}) {
+    QFile f(path(old));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  SettingsStore store = storeFor(path("s.ini"));
+  store.LoadSettings();
+  store.SaveSettings();
+  QStringList left = folderListing(dir.path());
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"other.ini.Ab12Cd", "s.ini", "s.ini.Xy34Zw", "s.ini.keep"}));
 }

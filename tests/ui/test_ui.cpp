@@ -70,33 +70,63 @@ TEST_F(UiTest, StoppedTimerNeverTicks) {
   EXPECT_EQ(ticks, 0);
 }
 
-TEST(Canvas, FloodFillPaintsOnlyTheConnectedAreaOfTheTargetColour) {
+// Canvases work in page pixels at every device pixel ratio: a 2x canvas holds four device
+// pixels for each page pixel, and every operation addresses page pixels.
+class CanvasAtRatio : public testing::TestWithParam<qreal> {
+ protected:
+  void SetUp() override { setPixelRatio(GetParam()); }
+  void TearDown() override { setPixelRatio(0); }
+};
+
+TEST_P(CanvasAtRatio, FloodFillPaintsOnlyTheConnectedAreaOfTheTargetColour) {
   Canvas c;
   c.setSize(9, 5);
+  EXPECT_EQ(c.image().size(), QSize(9, 5) * GetParam());
+  EXPECT_EQ(c.size(), QSize(9, 5));
   c.fillRect({0, 0, 9, 5}, 0);             // black frame
   c.fillRect({1, 1, 3, 3}, rgb(1, 2, 3));  // left inside
   c.fillRect({5, 1, 3, 3}, rgb(1, 2, 3));  // right inside, not connected
   c.floodFill(1, 1, rgb(0, 255, 0), rgb(1, 2, 3));
   EXPECT_EQ(c.pixel(2, 2), rgb(0, 255, 0));
+  EXPECT_EQ(c.pixel(3, 3), rgb(0, 255, 0));
+  EXPECT_EQ(c.image().pixel(c.image().width() * 4 / 9 - 1, c.image().height() * 4 / 5 - 1), qRgb(0, 255, 0))
+      << "the last device pixel of the area";
   EXPECT_EQ(c.pixel(6, 2), rgb(1, 2, 3));
   EXPECT_EQ(c.pixel(0, 0), 0);
   // Starting on another colour changes nothing.
   c.floodFill(0, 0, rgb(9, 9, 9), rgb(1, 2, 3));
   EXPECT_EQ(c.pixel(0, 0), 0);
   EXPECT_EQ(c.pixel(-1, 0), -1);
+  EXPECT_EQ(c.pixel(9, 0), -1);
+  c.setPixel(8, 4, rgb(7, 7, 7));
+  EXPECT_EQ(c.image().pixel(c.image().width() - 1, c.image().height() - 1), qRgb(7, 7, 7));
 }
 
-TEST(Canvas, CopyRectTakesASourceRectangleCutToTheTarget) {
-  QImage strip(20, 4, QImage::Format_ARGB32_Premultiplied);
-  strip.fill(Qt::red);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 10; x < 20; ++x) strip.setPixel(x, y, qRgb(0, 0, 255));
-  Canvas c;
-  c.setSize(10, 4);
-  c.copyRect({0, 0, 10, 4}, strip, {10, 0, 10, 4});
-  EXPECT_EQ(c.pixel(0, 0), rgb(0, 0, 255));
-  EXPECT_EQ(c.pixel(9, 3), rgb(0, 0, 255));
+TEST_P(CanvasAtRatio, CopyRectTakesASourceRectangleInPageUnitsFromAStripOfAnyRatio) {
+  for (qreal sourceRatio : {1.0, 2.0}) {
+    SCOPED_TRACE(sourceRatio);
+    QImage strip(QSize(20, 4) * sourceRatio, QImage::Format_ARGB32_Premultiplied);
+    strip.setDevicePixelRatio(sourceRatio);
+    strip.fill(Qt::red);
+    for (int y = 0; y < strip.height(); ++y)
+      for (int x = strip.width() / 2; x < strip.width(); ++x) strip.setPixel(x, y, qRgb(0, 0, 255));
+    Canvas c;
+    c.setSize(10, 4);
+    c.copyRect({0, 0, 10, 4}, strip, {10, 0, 10, 4});
+    EXPECT_EQ(c.pixel(0, 0), rgb(0, 0, 255));
+    EXPECT_EQ(c.pixel(9, 3), rgb(0, 0, 255));
+    c.fillRect({0, 0, 10, 4}, rgb(0, 0, 0));
+    c.draw(2, 0, strip, {8, 0, 4, 4});
+    EXPECT_EQ(c.pixel(3, 1), rgb(255, 0, 0));
+    EXPECT_EQ(c.pixel(4, 1), rgb(0, 0, 255));
+    EXPECT_EQ(c.pixel(6, 1), rgb(0, 0, 0));
+    Canvas copy;
+    copy.assign(c.image());
+    EXPECT_EQ(copy.size(), QSize(10, 4)) << "a picture keeps its page size";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ratios, CanvasAtRatio, testing::Values(1.0, 2.0));
 
 TEST_F(UiTest, FormListsComponentsInCreationOrderWithParentsAndHints) {
   Form form("Form9", "TForm9");
@@ -197,6 +227,38 @@ TEST_F(UiTest, ALabelTakesALeftClickInsideIt) {
   release(Qt::RightButton, {2, 2});
   release(Qt::LeftButton, {-5, 2});
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The widget's own geometry is what gets painted; the getters would measure on demand and
+// hide the fault.
+TEST_F(UiTest, ACaptionChangedOnScreenIsMeasuredBeforeTheNextPaint) {
+  Form form("F", "TF");
+  form.build({{.name = "Msg", .kind = Kind::Label, .caption = ""},
+              {.name = "Count", .kind = Kind::Label, .left = 200, .top = 10, .caption = " x 9",
+               .align = Align::Right},
+              {.name = "Later", .kind = Kind::Label, .top = 40, .caption = "", .visible = false}});
+  form.setClientSize(400, 200);
+  form.show();
+  auto& msg = form.get<Label>("Msg");
+  auto& count = form.get<Label>("Count");
+  auto& later = form.get<Label>("Later");
+  const int countRight = count.widget()->geometry().right();
+
+  msg.setCaption("Well done! The level is complete.");
+  count.setCaption(" x 10");
+  later.setCaption("Nuværende spiller");
+  later.setVisible(true);
+
+  for (auto* l : {&msg, &count, &later}) {
+    const QSize need = l->widget()->sizeHint();
+    EXPECT_GE(l->widget()->width(), need.width()) << l->name().toStdString();
+    EXPECT_GE(l->widget()->height(), need.height()) << l->name().toStdString();
+  }
+  EXPECT_EQ(count.widget()->geometry().right(), countRight) << "a right-aligned label grows leftwards";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Snapshot tool: starts the game offscreen and saves every page of the main window, in
-// both languages, the dialog panels, and the main game's nine scenes with a level on
-// them, as PNG files for review and for the README.
+// both languages, the dialog panels, the end-of-level messages, and the main game's nine
+// scenes with a level on them, as PNG files for review and for the README. Run it with
+// QT_SCALE_FACTOR=2 for the pictures a HiDPI screen shows.
 //   rolvex_snapshot OUTDIR [inifilename=FILE]
 #include <QApplication>
 #include <QDir>
@@ -204,6 +205,35 @@ bool saveBane(MainU::TForm1& main, const QString& out, const char* lang) {
   return ok;
 }
 
+// The end-of-level messages as the player meets them: after a won level (the board
+// gone) and after a time-out (the train at the platform's end, the clock at zero).
+bool saveMessages(MainU::TForm1& main, const QString& out, const char* lang) {
+  auto& game = *main.mainGame;
+  auto ask = std::exchange(game.showDialogPanel, [](int) { return true; });
+  auto templateText = [](const char* name) {
+    return ui::Application::instance().find(QStringLiteral("Res"))->get<ui::Label>(QString::fromLatin1(name)).caption();
+  };
+  main.currentGame = 0;
+  main.currentLevel = 3;
+  main.StartupBtnClick();
+  main.get<ui::Panel>("Panel1").setVisible(false);
+  game.showMessage(templateText("M1"));
+  QApplication::processEvents();
+  bool ok = save(main.widget(), QStringLiteral("%1/message-won-%2.png").arg(out, QLatin1String(lang)));
+  main.MenuBtnClick();
+
+  main.StartupBtnClick();
+  main.get<ui::Panel>("Panel1").setVisible(false);
+  game.PlaceTrain(game.scene.trainX0);
+  main.get<ui::Label>("TimeLabel").setCaption(QStringLiteral("00:00"));
+  game.showMessage(templateText("M3a").replace(QStringLiteral("#1"), QStringLiteral("7")) + templateText("M3c"));
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/message-timeout-%2.png").arg(out, QLatin1String(lang)));
+  main.MenuBtnClick();
+  game.showDialogPanel = std::move(ask);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +270,7 @@ int main(int argc, char** argv) {
       dlg.widget()->hide();
     }
     ok &= saveGods(main, out, QLatin1String(lang));
+    ok &= saveMessages(main, out, lang);
   }
   main.get<ui::CheckBox>("DKRB").setChecked(true);
   main.DKRBClick();
