@@ -232,6 +232,35 @@ TEST_F(BagageTest, WinsStoreTheBestOfTheModeAndAnEqualOneShowsTheOld) {
   EXPECT_EQ(bagF().tag(), 37 * 10000 + 1);
 }
 
+TEST_F(BagageTest, TheBestSurvivesARestartAndADamagedOneCountsAsNone) {
+  openPage();
+  setBoard({"333.3.", "......", "......", "......", "......", "..A.B."});
+  board().moves = 11;
+  click(4, 0);
+  click(3, 0);
+  run();
+  ASSERT_EQ(bagF().tag(), 9998 * 10000 + 12);
+  restart();
+  EXPECT_EQ(bagF().tag(), 9998 * 10000 + 12);
+
+  // A settings file whose stored bests are not a number: no best in either size.
+  main().FormClose();
+  ui::Application::instance().destroyForms();
+  Init::settings().release();
+  QStringList lines = iniLines();
+  for (QString& line : lines)
+    if (line.startsWith(QStringLiteral("F:BagF\u00B6"))) {
+      QStringList fields = line.split(QChar(0x00B6));
+      ASSERT_GT(fields.size(), 7);
+      fields[7] = QStringLiteral("12x");
+      line = fields.join(QChar(0x00B6));
+    }
+  writeIni(lines);
+  app::createForms();
+  main().FormShow();
+  EXPECT_EQ(bagF().tag(), bagU::PackedBest::kDefault);
+}
+
 TEST_F(BagageTest, AFullBoardLosesShowsTheToyAndPlaysTheTune) {
   openPage();
   // The last two suitcases arrive on the disc and on the cell the move left; no kind
