@@ -211,7 +211,7 @@ TEST_F(ToyPageTest, FilesThatCannotBeReadOrWrittenChangeNothing) {
   on<SpeedButton>("toysavebtn").onClick();
   EXPECT_EQ(fake.dialogs->messages.size(), 3);
   EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("old.txt"));
-  EXPECT_TRUE(dialog("OpenDialog1").fileName.isEmpty());
+  EXPECT_EQ(toy().layout, before);
 }
 
 TEST_F(ToyPageTest, ResetMenuLoadsTheChosenDemoOrNothing) {
