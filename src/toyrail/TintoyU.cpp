@@ -547,13 +547,20 @@ void ToyRailway::ToyTrainTick() {
     ++ran;
     if (!r.goOn || r.event) break;
   }
+  auto& timer = get<Timer>("Timer1");
+  // A turntable's pauses let input in: if another game took the shared timer meanwhile,
+  // the run ends here rather than take it back.
+  if (timer.tag() != kTrainState) {
+    train_.s.running = false;
+    SetStartButtonFace(StartFace::Start);
+    return;
+  }
   if (!r.goOn) {
     get<Label>("Label8").setCaption(SprogU::FillTemplate(tintoyForm().get<Label>("distance").caption(),
                                                          QStringLiteral("#1"), train_.s.runDistance));
     SetStartButtonFace(StartFace::Start);
     return;
   }
-  auto& timer = get<Timer>("Timer1");
   if (r.windHalt) {
     // The horn and the 2 s halt run together; the next tick comes when both are over.
     const std::int64_t start = ui::clock().now();

@@ -279,6 +279,46 @@ TEST_F(ToyPageTest, RunStopAndContinue) {
   EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 10);
 }
 
+// A turntable's pauses let input in: a start click then only stops the train, and a
+// game that takes the shared timer meanwhile keeps it.
+TEST_F(ToyPageTest, InputWhileATurntableTurns) {
+  openPage();
+  on<TrackBar>("TrackBar1").setPosition(24);
+  for (bool otherGame : {false, true}) {
+    SCOPED_TRACE(otherGame ? "another game takes Timer1" : "start click");
+    on<SpeedButton>("TintoyStartBtn").onClick();
+    ASSERT_TRUE(toy().trainState().running);
+    bool acted = false;
+    fake.clock->onPause = [&](int ms) {
+      if (acted || ms != TintoyU::kTurnFrameMs) return;
+      acted = true;
+      if (otherGame) {
+        timer1().setTag(300);
+        timer1().setInterval(5000);
+      } else {
+        on<SpeedButton>("TintoyStartBtn").onClick();
+        EXPECT_EQ(timer1().tag(), TintoyU::kTrainState);
+      }
+    };
+    // The turn runs inside one tick; when the advance returns, that tick is over.
+    for (int i = 0; i < 20000 && !acted; ++i) fake.clock->advance(5);
+    fake.clock->onPause = nullptr;
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(toy().trainState().running);
+    if (otherGame) {
+      EXPECT_EQ(timer1().tag(), 300);
+      EXPECT_TRUE(timer1().armed());
+      timer1().stop();
+      timer1().setTag(0);
+    } else {
+      fake.clock->runUntilIdle(2000);
+      EXPECT_FALSE(on<Label>("Label8").caption().isEmpty());
+    }
+    main().ReturBtnClick();
+    openPage();
+  }
+}
+
 // The tick interval is the nominal one at each speed, whatever the catch-up does.
 TEST_F(ToyPageTest, SpeedAndItsButtons) {
   openPage();
@@ -358,6 +398,9 @@ TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
     }
     EXPECT_LE(on<Label>("Label7").left() + on<Label>("Label7").width(), on<SpeedButton>("toyresetbtn").left());
     EXPECT_NE(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("distance"));
+    EXPECT_EQ(dialog("OpenDialog1").filter, danish ? QStringLiteral("layout tekstfil|*.txt|alle filer|*.*")
+                                                   : QStringLiteral("layout text file|*.txt|all files|*.*"));
+    EXPECT_EQ(dialog("SaveDialog1").filter, dialog("OpenDialog1").filter);
     EXPECT_TRUE(on<TrackBar>("TrackBar1").showHint());
     EXPECT_FALSE(on<TrackBar>("TrackBar1").hint().isEmpty());
     main().ReturBtnClick();
