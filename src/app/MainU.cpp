@@ -14,6 +14,7 @@
 #include "settings/FormState.h"
 #include "settings/Init.h"
 #include "texts/SprogU.h"
+#include "toyrail/TintoyU.h"
 #include "ui/ArtCache.h"
 #include "ui/Ports.h"
 
@@ -85,7 +86,7 @@ TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
   buildGamePage();
   buildStartPage();
   buildOtherPages();
-  pageGames = makePageGames();
+  pageGames = makePageGames(services);
   for (auto& g : pageGames) g->build(*this);
   buildStartArt();
   wireHandlers();
@@ -315,6 +316,7 @@ void TForm1::wirePageGames() {
   services.saveGameState = [this] { SaveGameState(); };
   services.startupDone = [this] { return startupDone; };
   services.returnToStart = [this] { ReturBtnClick(); };
+  services.demoChoice = [] { return static_cast<TogDlgU::TTogDlg&>(formNamed("TogDlg")).DemoChoice; };
   for (auto& g : pageGames) {
     ui::PageGame* game = g.get();
     TabSheet& sheet = page(game->page());
@@ -787,6 +789,8 @@ void TForm1::ResetGameAndOptions() {
   get<ComboBox>("GameNumberCB").setItemIndex(0);
   GameNumberCBChange();
   get<ComboBox>("GameLevelCB").setItemIndex(currentLevel);
+
+  if (auto* toy = dynamic_cast<TintoyU::ToyRailway*>(pageGame(TintoyU::kToyPage))) toy->ResetToDefaults();
 }
 
 void TForm1::Gods1Click() { formNamed("GodsF").setTag(0); }

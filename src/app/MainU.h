@@ -103,8 +103,8 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   // The window title as the language gives it, with the version of the program file.
   void showVersionInCaption();
   QString captionVersion_;
-  // Made in PageGames.cpp, one line a game.
-  static std::vector<std::unique_ptr<ui::PageGame>> makePageGames();
+  // Made in PageGames.cpp, one line a game; each game may keep the window's services.
+  static std::vector<std::unique_ptr<ui::PageGame>> makePageGames(ui::GameServices& services);
 };
 
 // The build's own text for the start page: version and build date.

@@ -4,12 +4,14 @@
 #include "bonus/bagU.h"
 #include "bonus/BaneU.h"
 #include "bonus/godsU.h"
+#include "toyrail/TintoyU.h"
 
 namespace MainU {
 
-std::vector<std::unique_ptr<ui::PageGame>> TForm1::makePageGames() {
+std::vector<std::unique_ptr<ui::PageGame>> TForm1::makePageGames(ui::GameServices& services) {
   std::vector<std::unique_ptr<ui::PageGame>> games;
   games.push_back(std::make_unique<bagU::BagagePage>());
+  games.push_back(std::make_unique<TintoyU::ToyRailway>(services));
   games.push_back(std::make_unique<BaneU::BanePage>([]() -> const ui::GameServices& {
     return static_cast<TForm1&>(*ui::Application::instance().mainForm()).services;
   }));

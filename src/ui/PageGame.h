@@ -23,6 +23,8 @@ struct GameServices {
   std::function<bool()> startupDone;
   // Leaves the page for the start page, as the return buttons do.
   std::function<void()> returnToStart;
+  // The layout chosen on the toy railway menu panel after a yes: 0 clears, 1 to 4 a demo.
+  std::function<int()> demoChoice;
 };
 
 class PageGame {

@@ -128,7 +128,9 @@ class QtFileDialogs : public FileDialogs {
     QWidget* parent = d.form().widget()->isVisible() ? d.form().widget() : nullptr;
     if (Form* main = Application::instance().mainForm(); !parent && main) parent = main->widget();
     QString dir = d.fileName.isEmpty() ? d.initialDir : d.fileName;
-    QString chosen = d.isSave() ? QFileDialog::getSaveFileName(parent, d.caption(), dir, qtFilter(d.filter))
+    QString chosen = d.isSave() ? QFileDialog::getSaveFileName(parent, d.caption(), dir, qtFilter(d.filter), nullptr,
+                                                                  // the game asks its own question
+                                                                  QFileDialog::DontConfirmOverwrite)
                                 : QFileDialog::getOpenFileName(parent, d.caption(), dir, qtFilter(d.filter));
     if (chosen.isEmpty()) return false;
     if (d.isSave() && !d.defaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty())

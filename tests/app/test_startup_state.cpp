@@ -88,7 +88,8 @@ TEST_F(StartupStateTest, FileOfAnotherLayoutKeepsPositionsAndLanguageButGetsTheD
   main().setLeft(77);
   form("BlokF").setTag(55);
   form("GodsF").setTag(66);
-  form("TintoyF").setTag(7);
+  // The toy train's speed reaches the Tag of TintoyF through the save.
+  main().get<TrackBar>("TrackBar1").setPosition(7);
   main().FormClose();
   QStringList lines = iniLines();
   const qsizetype ver = lines.indexOf(QStringLiteral("U:VER\u00B65"));
@@ -114,6 +115,7 @@ TEST_F(StartupStateTest, FileOfAnotherLayoutKeepsPositionsAndLanguageButGetsTheD
   EXPECT_EQ(main().get<Label>("Label6").caption(), QStringLiteral("Current game:"));
   EXPECT_EQ(main().left(), 77);
   EXPECT_EQ(form("TintoyF").tag(), 7);
+  EXPECT_EQ(main().get<TrackBar>("TrackBar1").position(), 7);
   main().FormClose();
   EXPECT_EQ(iniLines().value(2), QStringLiteral("U:VER\u00B65"));
 }

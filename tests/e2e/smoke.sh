@@ -79,6 +79,21 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
     echo "CPU time while the $3 page waits for 2 s: $(( (after - before) * 10 )) ms"
     [ $(( after - before )) -le 1 ] || { echo "the idle $3 page uses CPU time"; exit 1; }
   fi
+  if [ "$3" = toyrail ]; then
+    # The toy train runs (after its horn), is stopped, and then nothing may run.
+    click 306 525  # TintoyStartBtn
+    sleep 4
+    shot toyrail-running
+    d=$(differs toyrail toyrail-running)
+    echo "toyrail: $d pixels differ while the train runs"
+    [ "${d:-0}" -gt 500 ] || { echo "the toy train did not start"; exit 1; }
+    click 306 525
+    xdotool mousemove --window "$win" 700 10
+    sleep 1
+    before=$(cpu); sleep 3; after=$(cpu)
+    echo "CPU time on the toy railway page with the train stopped, 3 s: $(( (after - before) * 10 )) ms"
+    [ $(( after - before )) -le 1 ] || { echo "the idle toy railway page uses CPU time"; exit 1; }
+  fi
   escape
   shot "back-$3"
   d=$(differs start "back-$3")

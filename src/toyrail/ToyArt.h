@@ -1,0 +1,31 @@
+// The toy railway's pictures, drawn from assets/toyrail.svg: the visible tile strip, the
+// 36 locomotive frames (one drawing rotated in code), the page's table top, the markers,
+// the palette glyphs and the page's small buttons. The track map is not among them: it is
+// data (TrackMap.h).
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+
+namespace TintoyU {
+
+// 16 tiles of 87 x 87, kind k at x = 87k, on a transparent ground; rails over the track
+// map's rails.
+QImage LayoutTilesStrip(qreal dpr = 1.0);
+// 36 frames of 69 x 69; frame k points k x 10 degrees clockwise from east.
+QImage LokFramesStrip(qreal dpr = 1.0);
+// The page picture, 700 x 545: a grey table top with the tin toy in its lower right.
+QImage TablePicture(qreal dpr = 1.0);
+// The track-map tiles as a picture (page pixels, never scaled).
+QImage TrackTilesImage();
+// "note" (the sound marker) or "key" (the wind marker), 40 x 40.
+QImage MarkerPicture(const char* which, qreal dpr = 1.0);
+// The palette glyph of tile kind k for a 30 x 30 button.
+QImage PaletteGlyph(int kind, qreal dpr = 1.0);
+// A small button's face: "reset", "load", "save", "plus", "minus".
+QImage ToyButtonFace(const char* which, QSize size, qreal dpr = 1.0);
+// Every element id the toy railway draws from.
+QStringList ToyArtIds();
+
+}  // namespace TintoyU

@@ -1,0 +1,410 @@
+// The toy railway page on the real main window in virtual time: start-up, the palette,
+// the markers, the layout files, and the train's run through its timer.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/AppFixture.h"
+#include "maingame/MainScene.h"
+#include "maingame/SoundTable.h"
+#include "texts/SprogU.h"
+#include "toyrail/TintoyU.h"
+#include "toyrail/ToyArt.h"
+#include "ui/ArtCache.h"
+
+using namespace ui;
+using TintoyU::ToyRailway;
+
+namespace {
+
+class ToyPageTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    main().FormShow();
+    maingame::soundService() = {true, true};
+  }
+  void TearDown() override {
+    maingame::soundService() = {};
+    AppTest::TearDown();
+  }
+  ToyRailway& toy() { return dynamic_cast<ToyRailway&>(*main().pageGame(TintoyU::kToyPage)); }
+  template <class T>
+  T& on(const char* name) {
+    return main().get<T>(QString::fromLatin1(name));
+  }
+  FileDialog& dialog(const char* name) { return form("TintoyF").get<FileDialog>(QString::fromLatin1(name)); }
+  void openPage() { main().get<SpeedButton>("BonusBtn2").onClick(); }
+  Timer& timer1() { return on<Timer>("Timer1"); }
+  QString writeFile(const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The sounds played since the last call, each as the start of its segment in tog.wav
+  // (several numbers share a segment, so a number is compared through startOf).
+  std::vector<int> soundsPlayed() {
+    std::vector<int> starts;
+    for (const auto& p : fake.sound->played) starts.push_back(p.fromMs);
+    fake.sound->played.clear();
+    return starts;
+  }
+  static int startOf(int number) {
+    for (const auto& s : maingame::kSoundTable)
+      if (s.number == number) return s.startMs;
+    return -1;
+  }
+  // Lets virtual time run until the run has covered `ticks` more ticks or ended.
+  void runTicks(int ticks) {
+    const int target = toy().trainState().runDistance + ticks;
+    for (int guard = 0; guard < 100000 && toy().trainState().runDistance < target && timer1().armed(); ++guard)
+      fake.clock->advance(5);
+  }
+};
+
+TEST_F(ToyPageTest, StartUpSetsThePageUpWithoutDrawingIt) {
+  EXPECT_EQ(toy().layout.at(3, 4), 10);  // demo 1
+  EXPECT_EQ(on<Image>("soundimg").left(), 30);
+  EXPECT_EQ(on<Image>("soundimg").top(), 262);
+  EXPECT_EQ(on<Image>("timeimg").left(), 646);
+  EXPECT_FALSE(on<Image>("lokoimg").visible());
+  EXPECT_EQ(on<Image>("lokoimg").top(), -100);
+  EXPECT_EQ(toy().SelectedTile, -1);
+  EXPECT_TRUE(on<Label>("Label25").caption().isEmpty());
+  for (int i = 0; i < 14; ++i) {
+    auto& b = main().get<SpeedButton>(QStringLiteral("trackbtn%1").arg(i));
+    EXPECT_EQ(b.tag(), i);
+    EXPECT_EQ(b.left(), 614 + 32 * (i % 2));
+    EXPECT_EQ(b.top(), 82 + 32 * (i / 2));
+  }
+  EXPECT_EQ(on<TrackBar>("TrackBar1").position(), form("TintoyF").tag());
+  // The track map is ready for a start; the pictures wait for the page's first show.
+  EXPECT_EQ(toy().trainState().trainX, 83);
+  EXPECT_TRUE(form("TintoyF").get<Image>("layouttiles").canvas().isEmpty());
+  EXPECT_TRUE(on<Image>("TintoyImg").canvas().isEmpty());
+  openPage();
+  for (const QString& id : TintoyU::ToyArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
+  EXPECT_EQ(form("TintoyF").get<Image>("layouttiles").canvas().width(), 1392);
+  EXPECT_EQ(form("TintoyF").get<Image>("Lokimages").canvas().width(), 2484);
+  EXPECT_EQ(on<Image>("TintoyImg").canvas().width(), 700);
+  // A laid tile shows where the table is empty nothing covers the table top.
+  const Canvas& layout = on<Image>("TintoyLayout").canvas();
+  EXPECT_GT(qAlpha(layout.image().pixel(87 + 43, 43)), 0);      // straight at (1, 0)
+  EXPECT_EQ(qAlpha(layout.image().pixel(5 * 87 + 43, 43)), 0);  // empty (5, 0)
+}
+
+TEST_F(ToyPageTest, PaletteAndPlacing) {
+  openPage();
+  auto& house = on<SpeedButton>("trackbtn12");
+  house.onClick();
+  EXPECT_EQ(toy().SelectedTile, 12);
+  EXPECT_EQ(fake.cursors->current(), 5);
+  // The guide dashes sit on the cell borders.
+  EXPECT_EQ(on<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0));
+  house.onClick();
+  EXPECT_EQ(toy().SelectedTile, 15);
+  house.onClick();
+  EXPECT_EQ(toy().SelectedTile, 12);
+  // A click on the locomotive hanging over the edge still lands in column 0, row 0.
+  toy().PlaceTile(-20, 10);
+  EXPECT_EQ(toy().layout.at(0, 0), 12);
+  EXPECT_EQ(toy().SelectedTile, -1);
+  EXPECT_EQ(fake.cursors->current(), main().defaultCursor);
+  // A click outside the table places nothing but ends the choice.
+  on<SpeedButton>("trackbtn1").onClick();
+  on<Image>("TintoyLayout").onMouseUp(MouseButton::Left, Shift{}, 700, 10);
+  EXPECT_EQ(toy().SelectedTile, -1);
+  // The marker under the pointer takes the click as a placement while a tile is chosen.
+  on<SpeedButton>("trackbtn0").onClick();
+  on<Image>("soundimg").onMouseDown(MouseButton::Left, Shift{}, 5, 5);  // page (35, 267): cell (0, 2)
+  EXPECT_EQ(toy().layout.at(0, 2), 0);
+  EXPECT_EQ(on<Image>("soundimg").tag(), 0);
+}
+
+TEST_F(ToyPageTest, MarkersAreDraggedByTheirCentre) {
+  openPage();
+  auto& key = on<Image>("timeimg");
+  key.onMouseDown(MouseButton::Left, Shift{}, 20, 20);
+  EXPECT_EQ(key.tag(), 1);
+  key.onMouseMove(Shift{}, 30, 5);  // 10 right, 15 up
+  key.onMouseMove(Shift{}, 20, 20);
+  EXPECT_EQ(key.left(), 656);
+  EXPECT_EQ(key.top(), 301);
+  key.onMouseUp(MouseButton::Left, Shift{}, 20, 20);
+  EXPECT_EQ(key.tag(), 0);
+  EXPECT_EQ(toy().trainState().windZone.left, 656);
+  EXPECT_EQ(toy().trainState().windZone.top, 301 - 70);
+  key.onMouseMove(Shift{}, 60, 60);  // no drag without a press
+  EXPECT_EQ(key.left(), 656);
+}
+
+TEST_F(ToyPageTest, SaveAndLoadLayoutFiles) {
+  openPage();
+  // Demo 1 saved as it stands, byte for byte.
+  const QString a = dir.filePath(QStringLiteral("a.txt"));
+  fake.fileDialogs->files = {a};
+  on<SpeedButton>("toysavebtn").onClick();
+  EXPECT_EQ(readFile(a),
+            QByteArray("7|1|4|0|0|0|0|\r\n3|7|2|4|13|0|0|\r\n6|2|2|11|0|13|0|\r\n0|6|5|3|15|0|0|\r\n"
+                       "0|0|0|10|0|0|0|\r\nSRL=30\r\nSRT=262\r\nTRL=646\r\nTRT=316\r\n"));
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt"));
+  EXPECT_EQ(dialog("OpenDialog1").fileName, a);
+
+  // Placing a tile marks the name once.
+  for (int i = 0; i < 2; ++i) {
+    on<SpeedButton>("trackbtn1").onClick();
+    toy().PlaceTile(10, 10);
+  }
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt *"));
+
+  // Over an existing file the question comes first; no keeps the file.
+  fake.fileDialogs->files = {a};
+  fake.dialogs->answer(false);
+  on<SpeedButton>("toysavebtn").onClick();
+  EXPECT_EQ(fake.dialogs->shown.back().form, QStringLiteral("TogDlg"));
+  EXPECT_TRUE(readFile(a).startsWith("7|"));
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt *"));
+  fake.fileDialogs->files = {a};
+  fake.dialogs->answer(true);
+  on<SpeedButton>("toysavebtn").onClick();
+  EXPECT_TRUE(readFile(a).startsWith("1|"));
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt"));
+
+  // A load by the reading rules: markers park, the name and the save dialog follow.
+  const QString b = writeFile("b.txt", "1|1|1");
+  fake.fileDialogs->files = {b};
+  on<SpeedButton>("toyloadbtn").onClick();
+  EXPECT_EQ(toy().layout.kind[0], (std::array<int, 7>{1, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(toy().layout.kind[1], (std::array<int, 7>{}));
+  EXPECT_EQ(on<Image>("soundimg").left(), 600);
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("b.txt"));
+  EXPECT_EQ(dialog("SaveDialog1").fileName, b);
+
+  // A cancelled load changes nothing.
+  const TintoyU::Layout before = toy().layout;
+  fake.fileDialogs->files = {QString()};
+  on<SpeedButton>("toyloadbtn").onClick();
+  EXPECT_EQ(toy().layout, before);
+}
+
+TEST_F(ToyPageTest, FilesThatCannotBeReadOrWrittenChangeNothing) {
+  openPage();
+  const TintoyU::Layout before = toy().layout;
+  on<Label>("Label25").setCaption(QStringLiteral("old.txt"));
+  const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+  const QString sub = dir.filePath(QStringLiteral("sub"));
+  QDir(dir.path()).mkdir(QStringLiteral("sub"));
+  fake.fileDialogs->files = {missing, sub};
+  on<SpeedButton>("toyloadbtn").onClick();
+  on<SpeedButton>("toyloadbtn").onClick();
+  EXPECT_EQ(fake.dialogs->messages.size(), 2);
+  EXPECT_EQ(toy().layout, before);
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("old.txt"));
+  // A file that cannot be written (its folder is missing): the message, nothing else.
+  fake.fileDialogs->files = {dir.filePath(QStringLiteral("gone/c.txt"))};
+  on<SpeedButton>("toysavebtn").onClick();
+  EXPECT_EQ(fake.dialogs->messages.size(), 3);
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("old.txt"));
+  EXPECT_EQ(toy().layout, before);
+}
+
+TEST_F(ToyPageTest, ResetMenuLoadsTheChosenDemoOrNothing) {
+  openPage();
+  on<Label>("Label25").setCaption(QStringLiteral("a.txt"));
+  fake.dialogs->click(QStringLiteral("cancelBtn"));
+  on<SpeedButton>("toyresetbtn").onClick();
+  EXPECT_EQ(toy().layout.at(3, 4), 10);
+  fake.dialogs->click(QStringLiteral("DemoBtn2"));
+  on<SpeedButton>("toyresetbtn").onClick();
+  EXPECT_EQ(toy().layout.at(1, 0), 10);
+  EXPECT_EQ(on<Image>("timeimg").left(), 300);
+  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt"));
+  fake.dialogs->click(QStringLiteral("cleanupBtn"));
+  on<SpeedButton>("toyresetbtn").onClick();
+  EXPECT_EQ(toy().layout, TintoyU::Layout{});
+}
+
+TEST_F(ToyPageTest, RunStopAndContinue) {
+  openPage();
+  on<TrackBar>("TrackBar1").setPosition(24);
+  EXPECT_EQ(toy().speedInterval(), 1);
+  on<SpeedButton>("TintoyStartBtn").onClick();
+  // The horn has played (in virtual time) and the first tick comes 10 ms later.
+  EXPECT_TRUE(on<Image>("lokoimg").visible());
+  EXPECT_TRUE(toy().trainState().running);
+  EXPECT_EQ(timer1().tag(), TintoyU::kTrainState);
+  EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 10);
+  const auto sounds = soundsPlayed();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), startOf(35)), 18);  // the horn's blasts
+  // Demo 1 at full speed: 10,000 ticks without an end, the locomotive on its track.
+  runTicks(10000);
+  ASSERT_TRUE(toy().trainState().running);
+  EXPECT_GE(toy().trainState().runDistance, 10000);
+  const auto& s = toy().trainState();
+  EXPECT_EQ(on<Image>("lokoimg").left(), s.trainX - 34);
+  EXPECT_EQ(on<Image>("lokoimg").top(), 70 + s.trainY - 34);
+
+  // Stop: the next tick ends the run with the distance and sound 55.
+  on<SpeedButton>("TintoyStartBtn").onClick();
+  EXPECT_FALSE(toy().trainState().running);
+  soundsPlayed();
+  fake.clock->runUntilIdle(1000);
+  EXPECT_EQ(soundsPlayed().back(), startOf(55));
+  const int distance = s.runDistance;
+  EXPECT_TRUE(on<Label>("Label8").caption().contains(QString::number(distance)));
+  EXPECT_FALSE(on<Label>("Label8").caption().contains(QStringLiteral("#1")));
+
+  // Start again on the same page: it continues after 200 ms and keeps counting.
+  on<SpeedButton>("TintoyStartBtn").onClick();
+  EXPECT_EQ(soundsPlayed(), std::vector<int>{startOf(23)});
+  EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 200);
+  runTicks(10);
+  EXPECT_GE(s.runDistance, distance + 10);
+
+  // Leaving the page stops the train; coming back hides it, so the next start is new.
+  main().ReturBtnClick();
+  EXPECT_FALSE(s.running);
+  fake.clock->runUntilIdle(1000);
+  openPage();
+  EXPECT_FALSE(on<Image>("lokoimg").visible());
+  EXPECT_TRUE(on<Label>("Label8").caption().isEmpty());
+  on<SpeedButton>("TintoyStartBtn").onClick();
+  EXPECT_EQ(s.runDistance, 0);
+  EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 10);
+}
+
+// A turntable's pauses let input in: a start click then only stops the train, and a
+// game that takes the shared timer meanwhile keeps it.
+TEST_F(ToyPageTest, InputWhileATurntableTurns) {
+  openPage();
+  on<TrackBar>("TrackBar1").setPosition(24);
+  for (bool otherGame : {false, true}) {
+    SCOPED_TRACE(otherGame ? "another game takes Timer1" : "start click");
+    on<SpeedButton>("TintoyStartBtn").onClick();
+    ASSERT_TRUE(toy().trainState().running);
+    bool acted = false;
+    fake.clock->onPause = [&](int ms) {
+      if (acted || ms != TintoyU::kTurnFrameMs) return;
+      acted = true;
+      if (otherGame) {
+        timer1().setTag(300);
+        timer1().setInterval(5000);
+      } else {
+        on<SpeedButton>("TintoyStartBtn").onClick();
+        EXPECT_EQ(timer1().tag(), TintoyU::kTrainState);
+      }
+    };
+    // The turn runs inside one tick; when the advance returns, that tick is over.
+    for (int i = 0; i < 20000 && !acted; ++i) fake.clock->advance(5);
+    fake.clock->onPause = nullptr;
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(toy().trainState().running);
+    if (otherGame) {
+      EXPECT_EQ(timer1().tag(), 300);
+      EXPECT_TRUE(timer1().armed());
+      timer1().stop();
+      timer1().setTag(0);
+    } else {
+      fake.clock->runUntilIdle(2000);
+      EXPECT_FALSE(on<Label>("Label8").caption().isEmpty());
+    }
+    main().ReturBtnClick();
+    openPage();
+  }
+}
+
+// The tick interval is the nominal one at each speed, whatever the catch-up does.
+TEST_F(ToyPageTest, SpeedAndItsButtons) {
+  openPage();
+  auto& bar = on<TrackBar>("TrackBar1");
+  bar.setPosition(24);
+  on<SpeedButton>("tintoyplusbtn").onClick();
+  EXPECT_EQ(bar.position(), 24);
+  bar.setPosition(0);
+  on<SpeedButton>("tintoyminusbtn").onClick();
+  EXPECT_EQ(bar.position(), 0);
+  EXPECT_EQ(toy().speedInterval(), 25);
+  on<SpeedButton>("tintoyplusbtn").onClick();
+  EXPECT_EQ(bar.position(), 1);
+  // 1 s of virtual time at speed 0 covers 40 ticks of 2 pixels on demo 1's first straights.
+  bar.setPosition(0);
+  on<SpeedButton>("TintoyStartBtn").onClick();
+  fake.clock->advance(10);
+  const int start = toy().trainState().runDistance;
+  fake.clock->advance(1000);
+  EXPECT_EQ(toy().trainState().runDistance - start, 40);
+}
+
+TEST_F(ToyPageTest, AnEmptyTableEndsTheRunAtOnceWithDistanceZero) {
+  openPage();
+  fake.dialogs->click(QStringLiteral("cleanupBtn"));
+  on<SpeedButton>("toyresetbtn").onClick();
+  soundsPlayed();
+  on<SpeedButton>("TintoyStartBtn").onClick();
+  EXPECT_FALSE(on<Image>("lokoimg").visible());
+  fake.clock->runUntilIdle(1000);
+  EXPECT_FALSE(toy().trainState().running);
+  EXPECT_EQ(soundsPlayed().back(), startOf(29));
+  EXPECT_TRUE(on<Label>("Label8").caption().endsWith(QStringLiteral(" 0"))) << on<Label>("Label8").caption().toStdString();
+  EXPECT_FALSE(timer1().armed());
+}
+
+// Demo 2's wind marker halts the train for at least 2 s with the horn.
+TEST_F(ToyPageTest, TheWindMarkerHaltsTheTrain) {
+  openPage();
+  fake.dialogs->click(QStringLiteral("DemoBtn2"));
+  on<SpeedButton>("toyresetbtn").onClick();
+  on<TrackBar>("TrackBar1").setPosition(24);
+  on<SpeedButton>("TintoyStartBtn").onClick();
+  std::int64_t lastTick = fake.clock->now();
+  int lastDistance = 0;
+  std::int64_t longestGap = 0;
+  for (int i = 0; i < 20000 && toy().trainState().runDistance < 3000; ++i) {
+    fake.clock->advance(1);
+    if (toy().trainState().runDistance != lastDistance) {
+      longestGap = std::max(longestGap, fake.clock->now() - lastTick);
+      lastTick = fake.clock->now();
+      lastDistance = toy().trainState().runDistance;
+    }
+  }
+  EXPECT_TRUE(toy().trainState().running);
+  EXPECT_GE(longestGap, 2000);
+}
+
+// What the player reads: the page's labels hold their texts in both languages.
+TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
+  for (bool danish : {true, false}) {
+    on<CheckBox>("DKRB").setChecked(danish);
+    on<CheckBox>("UKRB").setChecked(!danish);
+    main().DKRBClick();
+    openPage();
+    on<Label>("Label25").setCaption(QStringLiteral("my_layout.txt *"));
+    on<Label>("Label8").setCaption(SprogU::FillTemplate(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("#1"), 12345));
+    for (const char* name : {"Label7", "Label8", "Label25"}) {
+      SCOPED_TRACE(name);
+      auto& l = on<Label>(name);
+      EXPECT_FALSE(l.caption().isEmpty());
+      EXPECT_GT(l.width(), 20);
+      EXPECT_GE(l.height(), 12);
+      EXPECT_LE(l.left() + l.width(), 700);
+      // The labels of the top strip stay clear of the table below and of each other.
+      EXPECT_LE(l.top() + l.height(), 70);
+    }
+    EXPECT_LE(on<Label>("Label7").left() + on<Label>("Label7").width(), on<SpeedButton>("toyresetbtn").left());
+    EXPECT_NE(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("distance"));
+    EXPECT_EQ(dialog("OpenDialog1").filter, danish ? QStringLiteral("layout tekstfil|*.txt|alle filer|*.*")
+                                                   : QStringLiteral("layout text file|*.txt|all files|*.*"));
+    EXPECT_EQ(dialog("SaveDialog1").filter, dialog("OpenDialog1").filter);
+    EXPECT_TRUE(on<TrackBar>("TrackBar1").showHint());
+    EXPECT_FALSE(on<TrackBar>("TrackBar1").hint().isEmpty());
+    main().ReturBtnClick();
+  }
+}
+
+}  // namespace
