@@ -1,0 +1,25 @@
+// What the two puzzle windows share: keeping a window whole on the screen, and the pixel
+// density of their pictures.
+#pragma once
+
+#include <QGuiApplication>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace puzzles {
+
+// The top-left corner nearest to `wanted` at which a window of `frame` size lies wholly
+// inside `area` (the screen's available geometry); a window larger than the area keeps
+// its top-left corner on it.
+inline QPoint keepOnScreen(QPoint wanted, QSize frame, const QRect& area) {
+  int x = qMin(wanted.x(), area.left() + area.width() - frame.width());
+  int y = qMin(wanted.y(), area.top() + area.height() - frame.height());
+  return {qMax(x, area.left()), qMax(y, area.top())};
+}
+
+// Pixels per logical pixel of the puzzles' pictures: the densest screen's, so that they
+// stay crisp wherever the window is moved.
+inline qreal pictureRatio() { return qMax<qreal>(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0); }
+
+}  // namespace puzzles
