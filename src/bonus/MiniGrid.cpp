@@ -8,17 +8,18 @@
 
 namespace MiniU {
 
-// The makers are invented: the toys on the game's pictures are its own.
+// The makers are invented: the toys on the game's pictures are its own, and the captions
+// name them as the hints of the start page and the Gods page do.
 const std::array<PuzzleSpec, kSetUpCount> kPuzzleSpecs{{
     {66, 66, 4, 3, "TintoyImg", 433, 346, {"Made in China", "", ""}},
     {60, 56, 6, 4, "Introimg1", 4, 318,
      {"Holm Brothers R 12", "0-4-0 Steam Loco", "1934, Holm Brothers Tinworks, Odense"}},
     {68, 64, 5, 3, "GodsImg", 4, 352,
-     {"Kestrel Works No. 208", "Shunter", "1951, Kestrel Toy Works, Leeds"}},
+     {"Holm Brothers No. 27", "Shunter", "1952, Holm Brothers Tinworks, Odense"}},
     {57, 56, 6, 4, "Introimg1", 354, 318,
      {"Holm Brothers A 1", "Passenger Coach", "1936, Holm Brothers Tinworks, Odense"}},
     {57, 64, 6, 3, "LastImg", 4, 28,
-     {"Fenwick & Daughters", "Flat Car", "1928, Fenwick & Daughters, Bristol"}},
+     {"Holm Brothers", "Flat Car", "1938, Holm Brothers Tinworks, Odense"}},
     {64, 67, 6, 4, "TableBG6", 125, 30, {"Skovly Tabletop Railway", "", ""}},
     {62, 66, 6, 4, "MiniToyRailImg", 0, 0, {"Aldersgate Clockwork Railways", "", ""}},
 }};

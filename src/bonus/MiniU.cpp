@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include "bonus/PuzzleWindow.h"
+#include "bonus/godsU.h"
 #include "maingame/MainScene.h"
 #include "maingame/ResU.h"
 #include "texts/SprogU.h"
@@ -29,13 +30,11 @@ constexpr int kSoundSolved = 13;
 enum State { kIdle = 0, kSolved = 10, kMessage = 20, kWaiting = 30 };
 
 // A source picture by its name, drawn at `dpr` where the art allows: a named picture of the
-// art cache, a scene picture of TRes, or the picture control of that name on any window (the
-// pages' pictures of the toy railway and Gods). Null when none exists or it is still blank.
+// art cache, a scene picture of TRes, a picture of the Gods page, or else the picture
+// control of that name on any window. Null when none exists or it is still blank.
 QImage sourcePicture(const QString& name, qreal dpr) {
-  QImage image = picture(name, dpr);
-  if (!image.isNull()) return image;
-  image = ResU::RenderScenePicture(name, dpr);
-  if (!image.isNull()) return image;
+  for (auto draw : {&ui::picture, &ResU::RenderScenePicture, &godsU::GodsPicture})
+    if (QImage image = draw(name, dpr); !image.isNull()) return image;
   for (const auto& form : Application::instance().forms())
     if (auto* control = dynamic_cast<Image*>(form->find(name)); control && !control->canvas().isEmpty())
       return control->canvas().image();
@@ -141,6 +140,12 @@ void TMiniF::ShuffleMiniPuzzle() {
   grid.shuffle(ui::random());
   get<DrawGrid>("DrawGrid").repaint();
   startTime = ui::clock().now();
+  QString pieces;
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.columns(); ++c) pieces += QStringLiteral(" %1").arg(grid.pieceAt(c, r));
+  puzzles::aidTrace(QStringLiteral("mini-shuffled %1 %2 %3 %4 %5 pieces%6")
+                        .arg(setUp).arg(grid.columns()).arg(grid.rows())
+                        .arg(spec().pieceWidth).arg(spec().pieceHeight).arg(pieces));
 }
 
 void TMiniF::OpenMiniPuzzle(const Form& mainWindow, int number) {

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <cstdio>
 
 namespace puzzles {
 
@@ -21,5 +23,15 @@ inline QPoint keepOnScreen(QPoint wanted, QSize frame, const QRect& area) {
 // Pixels per logical pixel of the puzzles' pictures: the densest screen's, so that they
 // stay crisp wherever the window is moved.
 inline qreal pictureRatio() { return qMax<qreal>(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0); }
+
+// With ROLVEX_PUZZLE_AID set, the puzzles write what a player studying the screen would know
+// (the shuffle's steps, where each piece lies) to standard error, so that a script can play
+// them through the real window system.
+inline void aidTrace(const QString& line) {
+  static const bool on = qEnvironmentVariableIsSet("ROLVEX_PUZZLE_AID");
+  if (!on) return;
+  std::fprintf(stderr, "%s\n", qPrintable(line));
+  std::fflush(stderr);
+}
 
 }  // namespace puzzles

@@ -13,6 +13,13 @@ int SlideGrid::at(int column, int row) const {
   return cells_[row][column];
 }
 
+QPoint SlideGrid::hole() const {
+  for (int y = 0; y < kSlideSide; ++y)
+    for (int x = 0; x < kSlideSide; ++x)
+      if (cells_[y][x] == kSlideHole) return {x, y};
+  return {-1, -1};
+}
+
 bool SlideGrid::SlideTile(int c, int r) {
   const int here = at(c, r);
   // The hole moves nothing: counting it would let a player pad the count, and a shuffle

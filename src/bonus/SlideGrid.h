@@ -1,6 +1,7 @@
 // The rules of the slide puzzle: 24 numbered tiles and one hole on a 5 x 5 table.
 #pragma once
 
+#include <QPoint>
 #include <array>
 
 namespace slideU {
@@ -16,6 +17,8 @@ class SlideGrid {
   // The number in (column, row): 0 the hole, 1..24 a tile; -1 off the table.
   int at(int column, int row) const;
   void set(int column, int row, int value) { cells_[row][column] = value; }
+  // Where the hole is.
+  QPoint hole() const;
 
   // Slides the tile at (column, row) and every tile between it and the hole one place
   // towards the hole. False when nothing moved: a cell off the table, the hole itself,

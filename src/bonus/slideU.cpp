@@ -147,7 +147,9 @@ void TSlideF::Shuffle() {
   SlideMoves = 0;
   while (!ShuffleStop && opening == opening_ && SlideMoves < kShuffleSteps) {
     const int c = ui::random().below(kSlideSide), r = ui::random().below(kSlideSide);
+    const QPoint hole = grid.hole();
     if (SlideTile(c, r)) {
+      puzzles::aidTrace(QStringLiteral("slide-step %1 %2").arg(hole.x()).arg(hole.y()));
       ++SlideMoves;
       ui::clock().pause(kShuffleStepMs);
       if (ui::clock().quitting()) break;
@@ -157,6 +159,7 @@ void TSlideF::Shuffle() {
   if (opening != opening_) return;
   SlideMoves = 0;
   SlideInput = !ShuffleStop;
+  puzzles::aidTrace(QStringLiteral("slide-shuffled"));
 }
 
 void TSlideF::Timer1Timer() {

@@ -112,7 +112,7 @@ TEST(MiniRules, TwoClicksSwapAndASecondClickOnTheSameCellOnlyClearsTheChoice) {
 TEST(MiniRules, CaptionsJoinTheFirstTwoLinesAndEverySetUpFitsTheGrid) {
   EXPECT_EQ(MiniU::windowCaption(MiniU::kPuzzleSpecs[0]), "Made in China");
   EXPECT_EQ(MiniU::windowCaption(MiniU::kPuzzleSpecs[1]), "Holm Brothers R 12 0-4-0 Steam Loco");
-  EXPECT_EQ(MiniU::windowCaption(MiniU::kPuzzleSpecs[4]), "Fenwick & Daughters Flat Car");
+  EXPECT_EQ(MiniU::windowCaption(MiniU::kPuzzleSpecs[4]), "Holm Brothers Flat Car");
   for (const auto& s : MiniU::kPuzzleSpecs) {
     EXPECT_LE(s.columns, MiniU::kMaxSide);
     EXPECT_LE(s.rows, MiniU::kMaxSide);
