@@ -150,7 +150,7 @@ void TMiniF::ShuffleMiniPuzzle() {
 
 void TMiniF::OpenMiniPuzzle(const Form& mainWindow, int number) {
   if (visible() || !(number ? SetUpMiniPuzzle(number) : SetUpMiniPuzzle())) return;
-  const QRect screen = ui::system().availableGeometry();
+  const QRect screen = ui::system().availableGeometry(QPoint(mainWindow.left(), mainWindow.top()));
   QPoint wanted(qMin(mainWindow.left() + mainWindow.width() - 140, screen.width() - width() - 30),
                 qMin(mainWindow.top() + mainWindow.height() - 220, screen.height() - height() - 50));
   const QPoint at = puzzles::keepOnScreen(wanted, QSize(width(), height()), screen);

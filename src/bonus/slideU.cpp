@@ -66,7 +66,7 @@ void TSlideF::OpenSlidePuzzle(const Form& mainWindow) {
   if (visible()) return;
   setClientSize(kPanelSize, kPanelSize);
   const QPoint wanted(mainWindow.left() > 41 ? mainWindow.left() - 40 : 2, mainWindow.top() + 30);
-  const QPoint at = puzzles::keepOnScreen(wanted, QSize(width(), height()), ui::system().availableGeometry());
+  const QPoint at = puzzles::keepOnScreen(wanted, QSize(width(), height()), ui::system().availableGeometry(QPoint(mainWindow.left(), mainWindow.top())));
   setLeft(at.x());
   setTop(at.y());
   FormShow();
