@@ -87,7 +87,7 @@ void TSlideF::FormShow() {
   // The tile is drawn when the window first opens, at the screen's pixel density.
   dpr_ = puzzles::pictureRatio();
   auto& tile = get<Image>("TileImg");
-  if (tile.canvas().width() != qRound(kCellSize * dpr_)) {
+  if (tile.canvas().isEmpty() || tile.canvas().ratio() != dpr_) {
     QImage art = ArtCache::instance().render(QStringLiteral("puzzle_tile"), QSize(kCellSize, kCellSize), dpr_);
     if (art.isNull()) {
       art = QImage(QSize(kCellSize, kCellSize) * dpr_, QImage::Format_ARGB32_Premultiplied);
