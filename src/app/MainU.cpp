@@ -9,6 +9,7 @@
 
 #include "app/HelpPages.h"
 #include "app/TogDlgU.h"
+#include "bonus/slideU.h"
 #include "maingame/LevelsU.h"
 #include "maingame/MainScene.h"
 #include "settings/FormState.h"
@@ -281,6 +282,7 @@ void TForm1::wireHandlers() {
   get<ComboBox>("GameNumberCB").onChange = [this] { GameNumberCBChange(); };
   get<ComboBox>("GameLevelCB").onChange = [this] { GameLevelCBChange(); };
   get<SpeedButton>("AllowEditBtn").onClick = [this] { AllowEditBtnClick(); };
+  get<Image>("bonuslabel").onClick = [this] { bonuslabelClick(); };
   get<CheckBox>("DKRB").onClick = [this] { DKRBClick(); };
   get<CheckBox>("UKRB").onClick = [this] { DKRBClick(); };
   get<MenuItem>("VisHS1").onClick = [this] { VisHS1Click(); };
@@ -792,6 +794,9 @@ void TForm1::ResetGameAndOptions() {
 
   if (auto* toy = dynamic_cast<TintoyU::ToyRailway*>(pageGame(TintoyU::kToyPage))) toy->ResetToDefaults();
 }
+
+// The slide puzzle opens beside the window, and stays where it is when already open.
+void TForm1::bonuslabelClick() { slideU::OpenSlidePuzzle(); }
 
 void TForm1::Gods1Click() { formNamed("GodsF").setTag(0); }
 

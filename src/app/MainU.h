@@ -75,6 +75,7 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   // The start picture's hints: the three-line captions of the two toys pictured on it.
   void Introimg1MouseMove(int x, int y);
   void HSBtnClick();
+  void bonuslabelClick();
   // Asks before it resets the game, the options and the unlock count.
   void Spil1Click();
   void ResetGameAndOptions();

@@ -13,13 +13,6 @@ std::vector<ui::Spec> templates(std::initializer_list<const char*> names) {
 
 }  // namespace
 
-namespace MiniU {
-TMiniF::TMiniF() : Form(QStringLiteral("MiniF"), QStringLiteral("TMiniF")) {
-  setBorder(ui::Border::ToolWindow);
-  build(templates({"finishmsg"}));
-}
-}  // namespace MiniU
-
 namespace BlokU {
 TBlokF::TBlokF() : Form(QStringLiteral("BlokF"), QStringLiteral("TBlokF")) {
   setTag(kPackedNone);
@@ -62,10 +55,3 @@ TBagF::TBagF() : Form(QStringLiteral("BagF"), QStringLiteral("TBagF")) {
     }
 }
 }  // namespace bagU
-
-namespace slideU {
-TSlideF::TSlideF() : Form(QStringLiteral("SlideF"), QStringLiteral("TSlideF")) {
-  setBorder(ui::Border::ToolWindow);
-  build(templates({"Label1"}));
-}
-}  // namespace slideU

@@ -2,14 +2,9 @@
 // templates of its game; its Tag keeps the game's best result between runs.
 #pragma once
 
+#include "bonus/MiniU.h"
+#include "bonus/slideU.h"
 #include "ui/Form.h"
-
-namespace MiniU {
-class TMiniF : public ui::Form {
- public:
-  TMiniF();
-};
-}  // namespace MiniU
 
 namespace BlokU {
 class TBlokF : public ui::Form {
@@ -38,10 +33,3 @@ class TBagF : public ui::Form {
   TBagF();
 };
 }  // namespace bagU
-
-namespace slideU {
-class TSlideF : public ui::Form {
- public:
-  TSlideF();
-};
-}  // namespace slideU

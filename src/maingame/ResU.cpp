@@ -53,9 +53,18 @@ constexpr ScenePictureArt kScenePictures[] = {
     {"Tog2", "train_2", kTrainW, kTrainH},
     {"Tog3", "train_3", kTrainW, kTrainH},
     {"Tog4", "train_4", kTrainW, kTrainH},
+    // The mini puzzle's photograph of a toy railway.
+    {"MiniToyRailImg", "puzzle_toyrail", 372, 264},
 };
 
 }  // namespace
+
+QImage RenderScenePicture(const QString& name, qreal dpr) {
+  for (const ScenePictureArt& p : kScenePictures)
+    if (name == QLatin1String(p.name))
+      return ArtCache::instance().render(QString::fromLatin1(p.art), QSize(p.width, p.height), dpr);
+  return {};
+}
 
 QStringList ScenePictureNames() {
   QStringList names;

@@ -2,6 +2,7 @@
 // the sound player's home. It is never shown.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ class TRes : public ui::Form {
   // first time a scene asks for it: the stations are big, and the start page needs none.
   const ui::Image& ScenePicture(const QString& name);
 };
+
+// A scene picture of TRes drawn afresh at a device pixel ratio; null for an unknown name.
+QImage RenderScenePicture(const QString& name, qreal dpr);
 
 // The names of all scene pictures of TRes.
 QStringList ScenePictureNames();

@@ -532,8 +532,34 @@ void ProgressBar::setLook(const Look& look) {
 
 // ---- Panel -----------------------------------------------------------------------
 
+namespace {
+// A panel with a click handler takes the clicks on itself and on its labels.
+class PanelWidget : public QFrame {
+ public:
+  explicit PanelWidget(ui::Panel& owner) : owner_(owner) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (owner_.onClick && e->button() == Qt::LeftButton)
+      e->accept();
+    else
+      QFrame::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (owner_.onClick && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+      owner_.onClick();
+      return;
+    }
+    QFrame::mouseReleaseEvent(e);
+  }
+
+ private:
+  ui::Panel& owner_;
+};
+}  // namespace
+
 Panel::Panel(Form& form, const QString& name) : Control(form, name, Kind::Panel) {
-  auto* f = new QFrame;
+  auto* f = new PanelWidget(*this);
   f->setFrameStyle(QFrame::Panel | QFrame::Raised);
   attach(f);
 }

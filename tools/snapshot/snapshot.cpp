@@ -13,12 +13,15 @@
 #include "app/AppMain.h"
 #include "app/MainU.h"
 #include "app/TogDlgU.h"
+#include "bonus/MiniU.h"
 #include "bonus/bagU.h"
 #include "bonus/BaneU.h"
 #include "bonus/godsU.h"
+#include "bonus/slideU.h"
 #include "ui/Timer.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
+#include "ui/Random.h"
 
 namespace {
 
@@ -234,6 +237,49 @@ bool saveMessages(MainU::TForm1& main, const QString& out, const char* lang) {
   return ok;
 }
 
+// The two puzzle windows: the slide puzzle shuffled and with its message; the mini puzzle
+// with each of its pictures cut and shuffled and a piece chosen, and whole with its message.
+bool savePuzzles(MainU::TForm1& main, const QString& out, const QString& lang) {
+  auto& app = ui::Application::instance();
+  bool ok = true;
+  auto& slide = static_cast<slideU::TSlideF&>(*app.find(QStringLiteral("SlideF")));
+  slide.OpenSlidePuzzle(main);
+  slide.get<ui::Timer>("Timer1").stop();
+  ui::Pcg32Random random(7);
+  for (int moves = 0; moves < slideU::kShuffleSteps;)
+    moves += slide.SlideTile(random.below(5), random.below(5));
+  QApplication::processEvents();
+  ok &= save(slide.widget(), QStringLiteral("%1/slide-%2.png").arg(out, lang));
+  slide.grid.reset();
+  slide.DrawTable();
+  slide.SlideMoves = 57;
+  slide.get<ui::Timer>("Timer1").setTag(1);
+  slide.Timer1Timer();
+  QApplication::processEvents();
+  ok &= save(slide.widget(), QStringLiteral("%1/slide-solved-%2.png").arg(out, lang));
+  slide.close();
+
+  auto& mini = static_cast<MiniU::TMiniF&>(*app.find(QStringLiteral("MiniF")));
+  for (int n : mini.availableSetUps()) {
+    mini.OpenMiniPuzzle(main, n);
+    const QRect cell = mini.get<ui::DrawGrid>("DrawGrid").cellRect(1, 1);
+    mini.DrawGridMouseDown(ui::MouseButton::Left, cell.center().x(), cell.center().y());
+    QApplication::processEvents();
+    ok &= save(mini.widget(), QStringLiteral("%1/mini-%2-%3.png").arg(out).arg(n).arg(lang));
+    if (n == mini.availableSetUps().back()) {
+      auto& timer = mini.get<ui::Timer>("Timer1");
+      timer.setTag(10);
+      mini.Timer1Timer();
+      timer.setTag(20);
+      mini.Timer1Timer();
+      QApplication::processEvents();
+      ok &= save(mini.widget(), QStringLiteral("%1/mini-solved-%2.png").arg(out, lang));
+    }
+    mini.close();
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,6 +317,7 @@ int main(int argc, char** argv) {
     }
     ok &= saveGods(main, out, QLatin1String(lang));
     ok &= saveMessages(main, out, lang);
+    ok &= savePuzzles(main, out, QString::fromLatin1(lang));
   }
   main.get<ui::CheckBox>("DKRB").setChecked(true);
   main.DKRBClick();
