@@ -9,6 +9,7 @@
 
 #include "app/HelpPages.h"
 #include "app/TogDlgU.h"
+#include "bonus/BlokU.h"
 #include "maingame/LevelsU.h"
 #include "maingame/MainScene.h"
 #include "settings/FormState.h"
@@ -787,6 +788,8 @@ void TForm1::ResetGameAndOptions() {
   get<ComboBox>("GameNumberCB").setItemIndex(0);
   GameNumberCBChange();
   get<ComboBox>("GameLevelCB").setItemIndex(currentLevel);
+
+  if (auto* blok = dynamic_cast<BlokU::TBlokPage*>(pageGame(6))) blok->ApplyBlokIcons(QStringLiteral("AAA"));
 }
 
 void TForm1::Gods1Click() { formNamed("GodsF").setTag(0); }
