@@ -301,6 +301,9 @@ void TBlokPage::BlokGridMouseDown(MouseButton button, int x, int y) {
 void TBlokPage::ReklameImgMouseMove() {
   if (game.BlokBusy) return;
   game.ClearSelection();
+  // Forgetting the cell too: a pointer that leaves the board and comes back to the same
+  // cell must light its group again, or a click there would do nothing.
+  game.HoverCell = {};
   DrawBoard();
 }
 

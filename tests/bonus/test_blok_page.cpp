@@ -155,7 +155,13 @@ TEST_F(BlokPageTest, HoverHighlightsTheGroupAndTheBackgroundClearsIt) {
   hover(0, 9);
   EXPECT_EQ(game().SelectedCount, 0) << "the same cell again changes nothing";
   on<Image>("ReklameImg").onMouseMove({}, 10, 10);
-  EXPECT_EQ(game().HoverCell, (BlokPos{0, 9})) << "the background keeps the remembered cell";
+  EXPECT_EQ(game().countSelected(), 0) << "the background clears the highlight";
+  // Back from the background onto the same cell: the group lights again and a press takes
+  // it (a bottom-row group is often left downwards and met again).
+  press(0, 9);
+  EXPECT_EQ(game().BlokMoves, 1);
+  EXPECT_EQ(game().BlocksLeft, 4);
+  setBoard({"11.2", "1222"});
   hover(1, 9);
   EXPECT_EQ(game().SelectedCount, 3);
   hover(2, 9);

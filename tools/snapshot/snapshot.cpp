@@ -172,6 +172,8 @@ bool saveBagage(MainU::TForm1& main, const QString& out) {
   main.get<ui::CheckBox>("DKRB").setChecked(true);
   main.DKRBClick();
   main.showPage(2);
+  return ok;
+}
 
 // The Blok page in play: a few groups cleared and one highlighted, then the stuck panel and
 // the win panel over their boards.
