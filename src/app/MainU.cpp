@@ -10,6 +10,7 @@
 #include "app/HelpPages.h"
 #include "app/TogDlgU.h"
 #include "bonus/slideU.h"
+#include "bonus/BlokU.h"
 #include "maingame/LevelsU.h"
 #include "maingame/MainScene.h"
 #include "settings/FormState.h"
@@ -793,6 +794,7 @@ void TForm1::ResetGameAndOptions() {
   get<ComboBox>("GameLevelCB").setItemIndex(currentLevel);
 
   if (auto* toy = dynamic_cast<TintoyU::ToyRailway*>(pageGame(TintoyU::kToyPage))) toy->ResetToDefaults();
+  if (auto* blok = dynamic_cast<BlokU::TBlokPage*>(pageGame(6))) blok->ApplyBlokIcons(QStringLiteral("AAA"));
 }
 
 // The slide puzzle opens beside the window, and stays where it is when already open.

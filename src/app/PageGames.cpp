@@ -3,6 +3,7 @@
 #include "app/MainU.h"
 #include "bonus/bagU.h"
 #include "bonus/BaneU.h"
+#include "bonus/BlokU.h"
 #include "bonus/godsU.h"
 #include "toyrail/TintoyU.h"
 
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<ui::PageGame>> TForm1::makePageGames(ui::GameService
   std::vector<std::unique_ptr<ui::PageGame>> games;
   games.push_back(std::make_unique<bagU::BagagePage>());
   games.push_back(std::make_unique<TintoyU::ToyRailway>(services));
+  games.push_back(std::make_unique<BlokU::TBlokPage>());
   games.push_back(std::make_unique<BaneU::BanePage>([]() -> const ui::GameServices& {
     return static_cast<TForm1&>(*ui::Application::instance().mainForm()).services;
   }));

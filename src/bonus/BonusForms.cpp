@@ -17,6 +17,10 @@ namespace BlokU {
 TBlokF::TBlokF() : Form(QStringLiteral("BlokF"), QStringLiteral("TBlokF")) {
   setTag(kPackedNone);
   build(templates({"Label1", "Label2", "Label3"}));
+  // The sign strips: cell 0 the empty cell, 1..9 the signs; SelImg highlighted. Drawn when
+  // the Blok page is first shown.
+  build({{.name = "IconImg", .kind = ui::Kind::Image, .width = 340, .height = 34},
+         {.name = "SelImg", .kind = ui::Kind::Image, .width = 340, .height = 34}});
 }
 }  // namespace BlokU
 

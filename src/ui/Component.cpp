@@ -200,6 +200,10 @@ void Control::setColour(int c) {
   applyBackground(widget_, c);
 }
 
+void Control::setMouseTracking(bool on) {
+  if (widget_) widget_->setMouseTracking(on);
+}
+
 void Control::hintChanged() {
   if (widget_) widget_->setToolTip(showHint() ? displayText(hint()) : QString());
 }

@@ -125,6 +125,8 @@ class Control : public Component {
   void bringToFront();
   void setFocus();
   bool focused() const;
+  // Mouse moves reach onMouseMove also with no button held (hover highlights).
+  void setMouseTracking(bool on);
 
   const Font& font() const { return font_; }
   virtual void setFont(const Font& f);

@@ -33,8 +33,10 @@ TEST_F(StartupStateTest, FirstStartWritesTheFileWithEveryWindowInCreationOrder) 
   ASSERT_FALSE(QFile::exists(iniFile));
   main().FormClose();
   const QStringList lines = iniLines();
-  ASSERT_GE(lines.size(), 4);
-  EXPECT_EQ(lines.mid(0, 4), (QStringList{"[Rolvex]", "[USER]", "U:VER\u00B65", "[FORM]"}));
+  ASSERT_GE(lines.size(), 5);
+  // The Blok page stores its sign letters at start-up, after the version was written.
+  EXPECT_EQ(lines.mid(0, 5),
+            (QStringList{"[Rolvex]", "[USER]", "U:blokicons\u00B6AAA", "U:VER\u00B65", "[FORM]"}));
   expectInOrder(lines, {"F:Form1", "C:Form1:AllowEditBtn", "C:Form1:CheckBox1", "C:Form1:CheckBox2",
                         "C:Form1:CheckBox3", "C:Form1:GameNumberCB", "C:Form1:GameLevelCB", "C:Form1:DKRB",
                         "C:Form1:UKRB", "C:Form1:CheckBox4", "C:Form1:auxED", "F:Res", "F:TogDlg",
@@ -93,7 +95,7 @@ TEST_F(StartupStateTest, FileOfAnotherLayoutKeepsPositionsAndLanguageButGetsTheD
   main().FormClose();
   QStringList lines = iniLines();
   const qsizetype ver = lines.indexOf(QStringLiteral("U:VER\u00B65"));
-  ASSERT_EQ(ver, 2);
+  ASSERT_EQ(ver, 3);
   lines[ver] = QStringLiteral("U:VER\u00B64");
   writeIni(lines);
 
@@ -117,7 +119,7 @@ TEST_F(StartupStateTest, FileOfAnotherLayoutKeepsPositionsAndLanguageButGetsTheD
   EXPECT_EQ(form("TintoyF").tag(), 7);
   EXPECT_EQ(main().get<TrackBar>("TrackBar1").position(), 7);
   main().FormClose();
-  EXPECT_EQ(iniLines().value(2), QStringLiteral("U:VER\u00B65"));
+  EXPECT_EQ(iniLines().value(3), QStringLiteral("U:VER\u00B65")) << "replaced in place";
 }
 
 TEST_F(StartupStateTest, DefaultFileIsNeverOverwritten) {

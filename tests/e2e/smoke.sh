@@ -72,9 +72,9 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
   d=$(differs start "$3")
   echo "$3: $d pixels differ from the start page"
   [ "${d:-0}" -gt 20000 ] || { echo "page $3 did not open"; exit 1; }
-  # A freight yard waiting for its first key and a dealt luggage board waiting for its
-  # player have nothing to move: nothing may run.
-  if [ "$3" = gods ] || [ "$3" = bagage ]; then
+  # A freight yard waiting for its first key and a dealt luggage or sign board waiting for
+  # its player have nothing to move: nothing may run.
+  if [ "$3" = gods ] || [ "$3" = bagage ] || [ "$3" = blok ]; then
     before=$(cpu); sleep 2; after=$(cpu)
     echo "CPU time while the $3 page waits for 2 s: $(( (after - before) * 10 )) ms"
     [ $(( after - before )) -le 1 ] || { echo "the idle $3 page uses CPU time"; exit 1; }

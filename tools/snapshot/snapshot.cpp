@@ -16,6 +16,7 @@
 #include "bonus/MiniU.h"
 #include "bonus/bagU.h"
 #include "bonus/BaneU.h"
+#include "bonus/BlokU.h"
 #include "bonus/godsU.h"
 #include "bonus/slideU.h"
 #include "ui/Timer.h"
@@ -177,6 +178,52 @@ bool saveBagage(MainU::TForm1& main, const QString& out) {
   return ok;
 }
 
+// The Blok page in play: a few groups cleared and one highlighted, then the stuck panel and
+// the win panel over their boards.
+bool saveBlok(MainU::TForm1& main, const QString& out, const char* lang) {
+  auto* blok = dynamic_cast<BlokU::TBlokPage*>(main.pageGame(6));
+  if (!blok) return true;
+  main.showPage(6);
+  auto& game = blok->game;
+  auto& grid = main.get<ui::DrawGrid>("BlokGrid");
+  auto at = [&](int col, int row) { return std::pair{col * 35 + 17, row * 35 + 17}; };
+  // Presses on the biggest group under a sweep of the board, as a player would.
+  for (int move = 0; move < 6; ++move) {
+    int bestCol = 0, bestRow = 0, bestSize = 0;
+    for (int c = 0; c < BlokU::kBlokColumns; ++c)
+      for (int r = 0; r < BlokU::kBlokRows; ++r) {
+        game.SelectGroup(c, r);
+        if (game.SelectedCount > bestSize) bestCol = c, bestRow = r, bestSize = game.SelectedCount;
+      }
+    game.HoverCell = {};
+    const auto [x, y] = at(bestCol, bestRow);
+    grid.onMouseMove({}, x, y);
+    grid.onMouseDown(ui::MouseButton::Left, {}, x, y);
+  }
+  game.HoverCell = {};
+  const auto [hx, hy] = at(8, 10);
+  grid.onMouseMove({}, hx, hy);
+  QApplication::processEvents();
+  bool ok = save(main.widget(), QStringLiteral("%1/blok-play-%2.png").arg(out, QLatin1String(lang)));
+
+  main.get<ui::Panel>("BlokPanel2").setVisible(true);
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/blok-stuck-%2.png").arg(out, QLatin1String(lang)));
+  main.get<ui::Panel>("BlokPanel2").setVisible(false);
+
+  game.board = {};
+  game.BlocksLeft = 0;
+  game.BlokMoves = 41;
+  blok->DrawBoard();
+  blok->setStatus(blok->BlokStatusText());
+  main.get<ui::Label>("Label12").setCaption(blok->BlokResultText());
+  main.get<ui::Panel>("BlokPanel").setVisible(true);
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/blok-won-%2.png").arg(out, QLatin1String(lang)));
+  main.get<ui::Panel>("BlokPanel").setVisible(false);
+  return ok;
+}
+
 // The Bane page in play: the track joined to the stations highlighted, a bonus obstacle
 // and the points of a route; then its end panel. Nothing is saved.
 bool saveBane(MainU::TForm1& main, const QString& out, const char* lang) {
@@ -306,6 +353,7 @@ int main(int argc, char** argv) {
       ok &= save(main.widget(), QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(kPageNames[n]), QLatin1String(lang)));
     }
     ok &= saveBane(main, out, lang);
+    ok &= saveBlok(main, out, lang);
     // The dialog window's panels, arranged as for a modal run but shown without one.
     auto& dlg = static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
     for (int kind = 0; kind < 6; ++kind) {
