@@ -26,25 +26,12 @@ std::optional<QString> findByKey(const LanguageTable& table, const QString& key)
   return std::nullopt;
 }
 
-// The combo box's entries from a "|"-list: the first item is the box's text, the rest
-// are entries up to the first empty item. A drop-down list can only show an entry, so
-// the text shows only when it is one of them.
-void applyList(ui::ComboBox& box, QString list) {
-  const QString text = [&] {
-    const qsizetype bar = list.indexOf(u'|');
-    QString first = bar < 0 ? list : list.left(bar);
-    list = bar < 0 ? QString() : list.mid(bar + 1);
-    return first;
-  }();
+// A drop-down list can only show an entry, so the text shows only when it is one of them.
+void applyList(ui::ComboBox& box, const QString& list) {
+  const ComboList parsed = SplitComboList(list);
   box.clear();
-  while (!list.isEmpty()) {
-    const qsizetype bar = list.indexOf(u'|');
-    const QString item = bar < 0 ? list : list.left(bar);
-    if (item.isEmpty()) break;
-    box.addItem(item);
-    list = bar < 0 ? QString() : list.mid(bar + 1);
-  }
-  box.setText(text);
+  for (const QString& item : parsed.items) box.addItem(item);
+  box.setText(parsed.text);
 }
 
 void applyHint(const LanguageTable& table, ui::Component& c, bool showHints) {
@@ -106,6 +93,23 @@ QStringList splitLines(const QString& text) {
 
 }  // namespace
 
+LanguageTable ParseLanguageFile(QByteArrayView bytes) { return splitLines(win1252::decode(bytes)); }
+
+ComboList SplitComboList(QString list) {
+  ComboList result;
+  const qsizetype first = list.indexOf(u'|');
+  result.text = first < 0 ? list : list.left(first);
+  list = first < 0 ? QString() : list.mid(first + 1);
+  while (!list.isEmpty()) {
+    const qsizetype bar = list.indexOf(u'|');
+    const QString item = bar < 0 ? list : list.left(bar);
+    if (item.isEmpty()) break;
+    result.items.append(item);
+    list = bar < 0 ? QString() : list.mid(bar + 1);
+  }
+  return result;
+}
+
 QString FindLanguageFile(const QString& fileName) {
   QString exeDir;
   if (ui::ports().system) {
@@ -133,7 +137,7 @@ bool LoadLanguageFile(const QString& fileName) {
   if (path.isEmpty()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const LanguageTable table = splitLines(win1252::decode(file.readAll()));
+  const LanguageTable table = ParseLanguageFile(file.readAll());
   file.close();
   ApplyLanguage(table);
   return true;

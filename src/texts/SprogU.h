@@ -21,6 +21,17 @@ QString FindLanguageFile(const QString& fileName);
 // The same search from the given executable folder (none when empty).
 QString FindLanguageFile(const QString& fileName, const QString& exeDir);
 
+// The lines of a language file's bytes: Windows-1252; CR, LF and CR LF end a line.
+LanguageTable ParseLanguageFile(QByteArrayView bytes);
+
+// A combo box's "|"-list: the first item is the box's text, the rest are its entries up
+// to the first empty item.
+struct ComboList {
+  QString text;
+  QStringList items;
+};
+ComboList SplitComboList(QString list);
+
 // Reads the named file (Windows-1252; CR, LF and CR LF end a line) and applies it to
 // every window when it exists and can be read; otherwise nothing changes. True when a
 // file was applied.
