@@ -166,4 +166,58 @@ TEST_F(TogDlgTest, HighscoreMenuShowsHandEditedResults) {
   EXPECT_TRUE(dlg().get<Label>("Label5").caption().endsWith(QStringLiteral("\r\n34\r\n12")));
 }
 
+// Every panel works without a mouse: the keys a player reaches for answer as its buttons do.
+TEST_F(TogDlgTest, KeysAnswerEachPanelAsItsButtonsDo) {
+  struct Case {
+    int kind;
+    int key;
+    bool yes;
+    int demo;  // the toy railway menu's choice after a yes, or -1
+  };
+  const Case cases[] = {
+      {TogDlgU::kPause, 32, true, -1},      {TogDlgU::kPause, 'P', true, -1},
+      {TogDlgU::kPause, 112, true, -1},     {TogDlgU::kPause, 13, true, -1},
+      {TogDlgU::kPause, 27, true, -1},      {TogDlgU::kAbort, 'Y', true, -1},
+      {TogDlgU::kAbort, 'J', true, -1},     {TogDlgU::kAbort, 'N', false, -1},
+      {TogDlgU::kAbort, 27, false, -1},     {TogDlgU::kAbort, 13, false, -1},
+      {TogDlgU::kMessage, 13, true, -1},    {TogDlgU::kMessage, 27, true, -1},
+      {TogDlgU::kHighscore, 13, true, -1},  {TogDlgU::kHighscore, 32, true, -1},
+      {TogDlgU::kToyMenu, '3', true, 3},    {TogDlgU::kToyMenu, 27, false, -1},
+      {TogDlgU::kToyMenu, 13, false, -1},   {TogDlgU::kQuestion, 'J', true, -1},
+      {TogDlgU::kQuestion, 'Y', true, -1},  {TogDlgU::kQuestion, 'N', false, -1},
+      {TogDlgU::kQuestion, 27, false, -1},  {TogDlgU::kQuestion, 13, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " key " << c.key);
+    dlg().DemoChoice = -1;
+    int left = -1;
+    fake.dialogs->answers.push_back([&](Form& f) {
+      int key = c.key;
+      ASSERT_TRUE(f.keyPreview && f.onKeyDown);
+      f.onKeyDown(key, Shift{});
+      left = key;
+      return f.modalResult();
+    });
+    EXPECT_EQ(dlg().ShowDialogPanel(c.kind), c.yes);
+    EXPECT_EQ(left, 0) << "the key is taken";
+    EXPECT_EQ(dlg().DemoChoice, c.demo);
+  }
+}
+
+TEST_F(TogDlgTest, OtherKeysLeaveTheQuestionsOpenAndReturnTakesTheSafeAnswer) {
+  for (int kind : {TogDlgU::kAbort, TogDlgU::kQuestion}) {
+    SCOPED_TRACE(kind);
+    dlg().ArrangePanel(kind);
+    for (int key : {'A', 'X', 112, 37}) {
+      int k = key;
+      dlg().resetModalResult();
+      dlg().KeyDown(k);
+      EXPECT_EQ(k, key) << "not taken";
+    }
+    ASSERT_NE(dlg().returnButton(), nullptr);
+    EXPECT_EQ(dlg().returnButton()->name(),
+              QString::fromLatin1(kind == TogDlgU::kAbort ? "NoBtn" : "NejBtn"));
+  }
+}
+
 }  // namespace
