@@ -33,26 +33,16 @@ struct PanelInfo {
   const char* image;  // null: the panel's own size
   const char* caption;
   const char* art;
-  // The buttons in tab order; the first named is the one with the focus on show, so the
-  // questions start on the safe answer.
-  const char* focusFirst;
-  std::initializer_list<const char*> buttons;
 };
 
-const PanelInfo kPanels[6] = {
-    {"P1", "Image1", "PAUSE...", "dialog_pause", "GoBtn", {"GoBtn"}},
-    {"P2", "Image2", "??", "dialog_abort", "NoBtn", {"YesBtn", "NoBtn"}},
-    {"P3", "Image3", " ", "dialog_message", "OkBtn", {"OkBtn"}},
-    {"P4", "Image4", " ", "dialog_highscore", "HScloseBtn", {"HScloseBtn"}},
-    {"P5", "Image5", " ", "dialog_toymenu", "cancelBtn",
-     {"cleanupBtn", "DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4", "cancelBtn"}},
-    {"P6", nullptr, " ", nullptr, "NejBtn", {"JaBtn", "NejBtn"}},
+constexpr PanelInfo kPanels[6] = {
+    {"P1", "Image1", "PAUSE...", "dialog_pause"},
+    {"P2", "Image2", "??", "dialog_abort"},
+    {"P3", "Image3", " ", "dialog_message"},
+    {"P4", "Image4", " ", "dialog_highscore"},
+    {"P5", "Image5", " ", "dialog_toymenu"},
+    {"P6", nullptr, " ", nullptr},
 };
-
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyF1 = 112;
 
 int tagOf(const char* form, int fallback) {
   Form* f = Application::instance().find(QString::fromLatin1(form));
@@ -68,8 +58,6 @@ TTogDlg::TTogDlg() : Form(QStringLiteral("TogDlg"), QStringLiteral("TTogDlg")) {
   setBorder(Border::ToolWindow);
   buildPanels();
   onClose = [this] { NoBtnClick(); };
-  keyPreview = true;
-  onKeyDown = [this](int& key, Shift) { KeyDown(key); };
 }
 
 void TTogDlg::buildPanels() {
@@ -139,9 +127,6 @@ void TTogDlg::buildPanels() {
   for (const char* b : {"cleanupBtn", "DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4", "cancelBtn"})
     get<SpeedButton>(QString::fromLatin1(b)).setFlat(false);
 
-  for (const PanelInfo& p : kPanels)
-    for (const char* b : p.buttons)
-      if (auto* button = dynamic_cast<SpeedButton*>(find(QString::fromLatin1(b)))) button->setTabStop(true);
   for (const char* b : {"GoBtn", "YesBtn", "OkBtn", "HScloseBtn"})
     get<SpeedButton>(QString::fromLatin1(b)).onClick = [this] { GoBtnClick(); };
   get<Button>("JaBtn").onClick = [this] { GoBtnClick(); };
@@ -179,61 +164,12 @@ void TTogDlg::ArrangePanel(int kind) {
   setCaption(QString::fromUtf8(info.caption));
   setClientSize(w, h);
   if (kind == kHighscore) buildHighscoreTable();
-  shownKind_ = kind;
-  get<Control>(QString::fromLatin1(info.focusFirst)).setFocus();
 }
 
 bool TTogDlg::ShowDialogPanel(int kind) {
   if (kind < 0 || kind > 5) return false;
   ArrangePanel(kind);
   return dialogs().execModal(*this);
-}
-
-Control* TTogDlg::returnButton() const {
-  if (shownKind_ < 0) return nullptr;
-  const PanelInfo& info = kPanels[shownKind_];
-  for (const char* b : info.buttons)
-    if (auto& button = get<Control>(QString::fromLatin1(b)); button.focused()) return &button;
-  return &get<Control>(QString::fromLatin1(info.focusFirst));
-}
-
-void TTogDlg::KeyDown(int& key) {
-  auto press = [&key](Control* button) {
-    key = 0;
-    if (button && button->onClick) button->onClick();
-  };
-  switch (shownKind_) {
-    case kPause:
-      // The keys that opened it close it again, and so do the usual ones.
-      if (key == kKeySpace || key == 'P' || key == kKeyF1 || key == kKeyReturn || key == kKeyEscape)
-        press(returnButton());
-      break;
-    case kMessage:
-    case kHighscore:
-      if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape) press(returnButton());
-      break;
-    case kAbort:
-    case kQuestion: {
-      const bool abort = shownKind_ == kAbort;
-      if (key == 'Y' || key == 'J')
-        press(&get<Control>(abort ? "YesBtn" : "JaBtn"));
-      else if (key == 'N' || key == kKeyEscape)
-        press(&get<Control>(abort ? "NoBtn" : "NejBtn"));
-      else if (key == kKeyReturn)
-        press(returnButton());
-      break;
-    }
-    case kToyMenu:
-      if (key >= '1' && key <= '4')
-        press(&get<Control>(QStringLiteral("DemoBtn%1").arg(QChar(key))));
-      else if (key == kKeyEscape)
-        press(&get<Control>("cancelBtn"));
-      else if (key == kKeyReturn)
-        press(returnButton());
-      break;
-    default:
-      break;
-  }
 }
 
 void TTogDlg::GoBtnClick() { closeModal(true); }

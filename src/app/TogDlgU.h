@@ -30,20 +30,10 @@ class TTogDlg : public ui::Form {
   // The layout chosen on the toy railway panel: 0 clears the table, 1 to 4 a demo.
   int DemoChoice = 0;
 
-  // The keys of the panel shown (virtual-key codes). Pause closes on Space, P, F1, Return
-  // and Esc; the questions answer Y/J and N, Esc is no and Return takes the focused
-  // button, "no" unless another has the focus; the message and the table close on
-  // Return, Space and Esc; the toy railway menu takes 1 to 4 for the demos and Esc as
-  // cancel.
-  void KeyDown(int& key);
-  // The button Return takes on the panel shown: the one with the focus, else the default.
-  ui::Control* returnButton() const;
-
  private:
   void EnsurePicture(const char* imageName, const char* art);
   void buildPanels();
   void buildHighscoreTable();
-  int shownKind_ = -1;
 };
 
 }  // namespace TogDlgU

@@ -451,32 +451,7 @@ class SpeedButtonWidget : public QWidget {
       QRect tr = r.translated(shift, shift);
       if (!g.isNull()) tr.setLeft(gs.width() + 8 + shift);
       p.drawText(tr, (g.isNull() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text);
-    }    if (hasFocus()) {
-      // The focus ring: a brass band with a dark edge, seen on cream plates and night skies.
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setBrush(Qt::NoBrush);
-      const QRectF ring = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
-      p.setPen(QPen(QColor(59, 42, 32), 3.5));
-      p.drawRoundedRect(ring, 4, 4);
-      p.setPen(QPen(QColor(240, 182, 64), 2));
-      p.drawRoundedRect(ring, 4, 4);
     }
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    const int k = e->key();
-    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && !e->isAutoRepeat()) {
-      if (isEnabled() && owner_.onClick) owner_.onClick();
-      return;
-    }
-    QWidget::keyPressEvent(e);
-  }
-  void focusInEvent(QFocusEvent* e) override {
-    QWidget::focusInEvent(e);
-    update();
-  }
-  void focusOutEvent(QFocusEvent* e) override {
-    QWidget::focusOutEvent(e);
-    update();
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -511,7 +486,6 @@ void SpeedButton::setDown(bool on) {
   down_ = on;
   widget_->update();
 }
-void SpeedButton::setTabStop(bool on) { widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus); }
 void SpeedButton::setFlat(bool on) {
   flat_ = on;
   widget_->update();

@@ -246,9 +246,6 @@ class SpeedButton : public Control {
   void setDown(bool on);
   bool flat() const { return flat_; }
   void setFlat(bool on);
-  // A tab stop takes the keyboard focus by Tab or a click, shows a focus ring and clicks
-  // on Return or Space. Off by default: the game's own buttons leave the keys to the page.
-  void setTabStop(bool on);
 
  private:
   friend class SpeedButtonWidget;
