@@ -4,6 +4,7 @@
 #include "bonus/bagU.h"
 #include "bonus/BaneU.h"
 #include "bonus/BlokU.h"
+#include "bonus/MiniU.h"
 #include "bonus/godsU.h"
 #include "toyrail/TintoyU.h"
 
@@ -12,7 +13,11 @@ namespace MainU {
 std::vector<std::unique_ptr<ui::PageGame>> TForm1::makePageGames(ui::GameServices& services) {
   std::vector<std::unique_ptr<ui::PageGame>> games;
   games.push_back(std::make_unique<bagU::BagagePage>());
-  games.push_back(std::make_unique<TintoyU::ToyRailway>(services));
+  auto toy = std::make_unique<TintoyU::ToyRailway>(services);
+  // The photographed tin toy opens the picture puzzle; leaving the page closes it.
+  toy->openMiniPuzzle = [] { MiniU::OpenMiniPuzzle(); };
+  toy->closeMiniPuzzle = [] { MiniU::CloseMiniPuzzle(); };
+  games.push_back(std::move(toy));
   games.push_back(std::make_unique<BlokU::TBlokPage>());
   games.push_back(std::make_unique<BaneU::BanePage>([]() -> const ui::GameServices& {
     return static_cast<TForm1&>(*ui::Application::instance().mainForm()).services;

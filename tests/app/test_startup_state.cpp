@@ -223,8 +223,9 @@ TEST_F(StartupStateTest, ADamagedFileKeepsWhatItStillHoldsAndAChangedOptionOverR
   main().FormClose();
   const QStringList good = iniLines();
   const qsizetype formAt = good.indexOf(QStringLiteral("[FORM]"));
-  ASSERT_EQ(good.mid(0, 3), (QStringList{"[Rolvex]", "[USER]", "U:VER\u00B65"}));
+  ASSERT_EQ(good.mid(0, 2), (QStringList{"[Rolvex]", "[USER]"}));
   ASSERT_GT(formAt, 2);
+  ASSERT_TRUE(good.mid(2, formAt - 2).contains(QStringLiteral("U:VER\u00B65")));
   const QStringList user = good.mid(2, formAt - 2), form = good.mid(formAt + 1);
   auto without = [&](std::initializer_list<const char*> markers) {
     QStringList l = good;

@@ -341,6 +341,7 @@ TEST_F(BlokPageTest, SignChoiceShowsOneSignPerKindAndIsStored) {
   EXPECT_FALSE(on("skiltc3").visible());
   EXPECT_EQ(blok().IconMap[3], 7);
 
+  fake.dialogs->click(QStringLiteral("JaBtn"));  // the full reset asks first
   main().Spil1Click();
   EXPECT_EQ(Init::settings().ReadUserString(QStringLiteral("blokicons")), QStringLiteral("AAA"));
   EXPECT_TRUE(on("skilta2").visible());
