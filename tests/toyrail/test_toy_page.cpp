@@ -378,6 +378,20 @@ TEST_F(ToyPageTest, TheWindMarkerHaltsTheTrain) {
 }
 
 // What the player reads: the page's labels hold their texts in both languages.
+// The photographed tin toy opens the picture puzzle beside the window; leaving the page
+// closes it.
+TEST_F(ToyPageTest, TheTinToyOpensThePicturePuzzleAndLeavingClosesIt) {
+  openPage();
+  Form& mini = form("MiniF");
+  EXPECT_FALSE(mini.visible());
+  on<Image>("TintoyImg").onMouseUp(MouseButton::Left, {}, 100, 100);
+  EXPECT_FALSE(mini.visible()) << "only the toy opens it";
+  on<Image>("TintoyImg").onMouseUp(MouseButton::Left, {}, 560, 450);
+  EXPECT_TRUE(mini.visible());
+  on<SpeedButton>("ReturBtn3").onClick();
+  EXPECT_FALSE(mini.visible());
+}
+
 TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
   for (bool danish : {true, false}) {
     on<CheckBox>("DKRB").setChecked(danish);
