@@ -94,7 +94,7 @@ void railPaths(QPainterPath& path, int kind) {
     }
   }
   if (isStation(kind)) {
-    // The stub from the sign to the exit edge, drawn facing right.
+    // The short spur from the sign to the exit edge, drawn facing right.
     for (double o : {-g, g}) {
       path.moveTo(m + 4, m + o);
       path.lineTo(s, m + o);

@@ -29,17 +29,17 @@ void BlokGame::SelectGroup(int col, int row) {
     for (auto& cell : column) cell.selected = false;
   const int kind = kindAt(col, row);
   if (kind > 0) {
-    std::vector<BlokPos> todo{{col, row}};
+    std::vector<BlokPos> pending{{col, row}};
     board[col][row].selected = true;
-    while (!todo.empty()) {
-      const BlokPos p = todo.back();
-      todo.pop_back();
+    while (!pending.empty()) {
+      const BlokPos p = pending.back();
+      pending.pop_back();
       static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
       for (const auto& s : kSteps) {
         const int c = p.col + s[0], r = p.row + s[1];
         if (kindAt(c, r) == kind && !board[c][r].selected) {
           board[c][r].selected = true;
-          todo.push_back({c, r});
+          pending.push_back({c, r});
         }
       }
     }
