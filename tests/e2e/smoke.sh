@@ -122,6 +122,12 @@ sleep 4
 before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time with the shuffled slide puzzle open and idle, 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle slide puzzle uses CPU time"; exit 1; }
+# It opened over the main window's left edge (the screen has no room to its left); moved
+# aside, as a player would drag it, it stays open while the game is played and closed.
+for w in $(xdotool search --onlyvisible --pid "$game"); do
+  [ "$w" = "$win" ] || xdotool windowmove "$w" 760 40
+done
+sleep 0.3
 
 # The Bane page runs nothing until a release on its board starts the reminders.
 click 120 279
