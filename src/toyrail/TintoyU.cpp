@@ -371,11 +371,10 @@ void ToyRailway::PaletteClick(int button) {
 void ToyRailway::PlaceTile(int x, int y) {
   if (SelectedTile >= 0 && SelectedTile <= kMaxKind) {
     const auto [col, row] = CellUnder(x, y);
-    if (InGrid(col, row)) {
-      layout.set(col, row, SelectedTile);
-      RedrawLayout();
-    }
+    if (InGrid(col, row)) layout.set(col, row, SelectedTile);
   }
+  // Also when nothing was laid: the choice is over, so its guide dashes go.
+  RedrawLayout();
   cursors().set(defaultCursor_);
   SelectedTile = -1;
   auto& name = get<Label>("Label25");

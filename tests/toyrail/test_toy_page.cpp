@@ -123,6 +123,7 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   on<SpeedButton>("trackbtn1").onClick();
   on<Image>("TintoyLayout").onMouseUp(MouseButton::Left, Shift{}, 700, 10);
   EXPECT_EQ(toy().SelectedTile, -1);
+  EXPECT_NE(on<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0)) << "the guide dashes go with the choice";
   // The marker under the pointer takes the click as a placement while a tile is chosen.
   on<SpeedButton>("trackbtn0").onClick();
   on<Image>("soundimg").onMouseDown(MouseButton::Left, Shift{}, 5, 5);  // page (35, 267): cell (0, 2)
