@@ -225,6 +225,11 @@ void TForm1::buildStartPage() {
   get<CheckBox>("CheckBox2").setChecked(true);
   get<CheckBox>("CheckBox4").setChecked(true);
   get<Panel>("OptionPanel").setBevel(true);
+  // Tab walks the page as it reads: the big buttons down the left, the puzzle box beside
+  // them, then the option panel from top to bottom.
+  setTabOrder({"StartupBtn", "HlpBtn", "ExitBtn", "BonusBtn0", "BonusBtn1", "BonusBtn2", "BonusBtn3",
+               "BonusBtn4", "bonuslabel", "AllowEditBtn", "GameNumberCB", "GameLevelCB", "CheckBox1",
+               "CheckBox2", "CheckBox4", "CheckBox3", "HSBtn", "DKRB", "UKRB"});
 }
 
 // The help page and the pages of the bonus games and the toy railway, each with its way
