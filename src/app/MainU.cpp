@@ -463,11 +463,12 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
   auto* active = get<PageControl>("PageControl1").activePage();
   auto is = [&](int n) { return active == &page(n); };
   if (is(1)) {
+    // A held key acts once: its repeats would close the panel it opened and open it again.
     if (key == kKeySpace || key == kKeyP || key == kKeyF1) {
-      PauseBtnClick();
+      if (!shift.repeat) PauseBtnClick();
       key = 0;
     } else if (key == kKeyEscape) {
-      MenuBtnClick();
+      if (!shift.repeat) MenuBtnClick();
       key = 0;
     }
     return;
