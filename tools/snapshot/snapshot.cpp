@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/AppMain.h"
@@ -336,7 +337,9 @@ bool saveKeyboard(MainU::TForm1& main, TogDlgU::TTogDlg& dlg, const QString& out
   ui::FocusMark::setKeyboardInUse(true);
   main.showPage(2);
   QApplication::setActiveWindow(main.widget());
-  for (const char* name : {"HlpBtn", "BonusBtn2", "CheckBox2"}) {
+  for (const char* name : {"HlpBtn", "BonusBtn2", "CheckBox2", "GameLevelCB"}) {
+    // The choice boxes take the focus once unlocked; the page locks them again when shown.
+    if (name == std::string("GameLevelCB")) main.AllowEditBtnClick();
     main.get<ui::Control>(QString::fromLatin1(name)).setFocus();
     QApplication::processEvents();
     ok &= save(main.widget(), QStringLiteral("%1/keys-start-%2-%3.png").arg(out, QLatin1String(name), lang));
