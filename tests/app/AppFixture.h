@@ -16,6 +16,7 @@
 #include "settings/FormState.h"
 #include "settings/Win1252.h"
 #include "support/Fakes.h"
+#include "ui/FocusMark.h"
 #include "ui/Form.h"
 
 // Shows a window and makes it the active one, so that the keyboard focus lives in it.
@@ -50,6 +51,8 @@ class AppTest : public ::testing::Test {
     app::createForms();
   }
   void TearDown() override {
+    // The keyboard's use is the program's, not a window's: the next test starts unused.
+    ui::FocusMark::setKeyboardInUse(false);
     ui::Application::instance().destroyForms();
     Init::settings().release();
   }
