@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game in Xvfb with a fresh settings location, checks the window's client size,
 # opens every bonus page and the help page and returns with Escape, checks that nothing runs
-# while a page, the picture puzzle or the slide puzzle waits for the player, then closes the game
-# with its exit button and expects exit status 0 and a written settings file.
+# while a page, the picture puzzle or the slide puzzle waits for the player, starts and leaves
+# a level and opens the help page with the keyboard alone, then closes the game with its exit
+# button and expects exit status 0 and a written settings file.
 set -euo pipefail
 bin=$1
 for tool in Xvfb xdotool import compare; do
@@ -137,6 +138,32 @@ before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time on the idle Bane page for 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle Bane page uses CPU time"; exit 1; }
 escape
+
+# The keyboard alone. The start page opens with the focus on the language; Tab comes round
+# to "Start", Return starts the level and Escape leaves it (its clock has not started);
+# two Tabs and Return open the help page, and Escape comes back.
+key() {
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers "$@"
+  sleep 0.6
+}
+key Tab
+key Return
+shot keys-level
+d=$(differs start keys-level)
+[ "${d:-0}" -gt 20000 ] || { echo "Tab and Return did not start a level"; exit 1; }
+key Escape
+shot keys-back
+d=$(differs start keys-back)
+[ "${d:-1}" -lt 2000 ] || { echo "Escape did not leave the level ($d pixels differ)"; exit 1; }
+key Tab
+key Tab
+key Return
+shot keys-help
+d=$(differs start keys-help)
+[ "${d:-0}" -gt 20000 ] || { echo "Tab, Tab and Return did not open the help page"; exit 1; }
+key Escape
+echo "keyboard: a level started and left, the help page opened and closed"
 
 click 150 129  # ExitBtn
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
