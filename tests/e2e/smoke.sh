@@ -57,9 +57,13 @@ escape() {
 }
 
 xdotool mousemove --window "$win" 700 10  # off the buttons, so no hover frame
-sleep 1
-# Nothing moves on the start page, so nothing may run: no CPU time while idle.
 cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+# The work that follows the first frame ends within a second here, several under a
+# sanitizer: wait until a whole second passes without CPU time (20 s at most).
+for _ in $(seq 20); do
+  before=$(cpu); sleep 1; [ "$(cpu)" = "$before" ] && break
+done
+# Nothing moves on the start page, so nothing may run: no CPU time while idle.
 before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time while idle for 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle start page uses CPU time"; exit 1; }
