@@ -2,6 +2,7 @@
 // sound options, the highscore menu's resets seen in the highscore table, the captions
 // over the two toys of the start picture, its small pictures, and the help pages.
 #include <QDir>
+#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 #include <map>
@@ -416,6 +417,50 @@ TEST_F(StartPageTest, FlagsChooseTheLanguageAsTheRadioButtonsBesideThem) {
   }
 }
 
+// Every text of the option panel and of the dialogs the player reads stays inside its
+// control, in both languages: a longer wording in a language file must not be cut.
+TEST_F(StartPageTest, OptionAndDialogTextsFitTheirControlsInBothLanguages) {
+  main().FormShow();
+  auto& panel = main().get<Panel>("OptionPanel");
+  auto textWidth = [](const Control& c, const QString& text) {
+    return QFontMetrics(c.widget()->font()).horizontalAdvance(text);
+  };
+  for (const char* language : {"DKRB", "UKRB"}) {
+    SCOPED_TRACE(language);
+    box(language).setChecked(true);
+    main().DKRBClick();
+    for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
+      const auto& c = main().get<CheckBox>(QString::fromLatin1(name));
+      EXPECT_LE(c.widget()->sizeHint().width(), c.width()) << name << " " << c.caption().toStdString();
+      EXPECT_LE(c.bounds().right(), panel.width() - 2) << name;
+    }
+    for (const char* name : {"Label6", "Label2", "Label5", "Label13"}) {
+      const auto& l = main().get<Label>(QString::fromLatin1(name));
+      EXPECT_GT(l.width(), 0) << name;
+      EXPECT_LE(l.bounds().right(), panel.width() - 2) << name << " " << l.caption().toStdString();
+    }
+    // The dialogs: each message stays inside its panel and above the panel's buttons.
+    struct Text {
+      int kind;
+      const char *panel, *label, *below;
+    };
+    for (const Text& t : {Text{TogDlgU::kAbort, "P2", "Label1", "YesBtn"}, Text{TogDlgU::kMessage, "P3", "Label2", "OkBtn"},
+                          Text{TogDlgU::kHighscore, "P4", "Label4", "HScloseBtn"},
+                          Text{TogDlgU::kHighscore, "P4", "Label6", "HScloseBtn"}}) {
+      dlg().ArrangePanel(t.kind);
+      const auto& l = dlg().get<Label>(QString::fromLatin1(t.label));
+      const QRect r = l.bounds();
+      EXPECT_GT(r.width(), 0) << t.label;
+      EXPECT_LE(r.right(), dlg().get<Panel>(QString::fromLatin1(t.panel)).width() - 8) << t.label;
+      EXPECT_LE(r.bottom(), dlg().get<Control>(QString::fromLatin1(t.below)).top() - 4) << t.label;
+    }
+    for (const char* name : {"GoBtn", "YesBtn", "NoBtn", "OkBtn", "HScloseBtn"}) {
+      const auto& b = dlg().get<SpeedButton>(QString::fromLatin1(name));
+      EXPECT_LE(textWidth(b, b.caption()), b.width() - 8) << name << " " << b.caption().toStdString();
+    }
+  }
+}
+
 // ---- pictures and the help page -----------------------------------------------------
 
 TEST_F(StartPageTest, ControlsHaveTheirPictures) {
@@ -522,7 +567,8 @@ TEST_F(StartPageTest, PicturesAreDrawnAtTheScreensPixelRatio) {
 
 TEST(HelpPages, TextFitsItsSheetsInBothLanguagesAndAllArtExists) {
   for (auto language : {HelpPages::Language::Danish, HelpPages::Language::English})
-    EXPECT_GE(HelpPages::BodyPixelSize(language), 11) << "body text of at least 11 pixels";
+    EXPECT_GE(HelpPages::BodyPixelSize(language), 11)
+        << "body text of at least 11 pixels in " << (language == HelpPages::Language::Danish ? "Danish" : "English");
   for (const QString& id : HelpPages::ArtIds())
     EXPECT_TRUE(ui::ArtCache::instance().hasElement(id)) << id.toStdString();
 }
