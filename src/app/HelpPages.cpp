@@ -96,12 +96,12 @@ const Page kDanish = {
               "af sine felter; brikker på stål kan ikke flyttes. Niveauet er klaret, når <b>alle "
               "lag er væk</b>."},
              {"Uret og toget",
-              "Uret starter ved dit første klik, og toget ruller ind mod perronen: når det er "
-              "fremme, er tiden gået. Klokken ringer, når tiden er knap; til sidst blinker "
-              "brættet."},
+              "Uret starter ved dit første klik, og toget ruller ind: når det er ved perronen, "
+              "er tiden gået. Klokken ringer, når tiden er knap."},
              {"15 niveauer pr. station",
               "Hvert spil har sin station og 15 niveauer; viseren på vandtårnet viser, hvor "
-              "langt du er nået. Point gives for ryddede brikker og lag – flest for dit eget træk."},
+              "langt du er nået. Point gives for ryddede brikker og lag – flest for dit eget træk. "
+              "Over 90 klarede niveauer og Blok-spil åbner <b>låsen</b> på startsiden."},
          }},
         {"Præmier og hjælpere",
          {
@@ -166,13 +166,12 @@ const Page kEnglish = {
               "each of its cells; icons on steel cannot move. The level is won when <b>every "
               "layer is gone</b>."},
              {"Clock and train",
-              "The clock starts at your first click, and the train rolls in towards the "
-              "platform: when it arrives, time is up. The bell rings as time runs short; at the "
-              "end the board blinks."},
+              "The clock starts at your first click, and the train rolls in: when it reaches the "
+              "platform, time is up. The bell rings as time runs short."},
              {"15 levels per station",
-              "Each game has its station and 15 levels; the pointer on the water tower shows how "
-              "far you have come. You score for icons and layers cleared – most for your own "
-              "move."},
+              "Each station has 15 levels; the pointer on the water tower shows how far you have "
+              "come. Icons and layers cleared score – most in your own move. Over 90 levels and "
+              "Blocks games won open the <b>padlock</b> on the start page."},
          }},
         {"Prizes and helpers",
          {

@@ -109,10 +109,13 @@ QString displayText(const QString& caption) {
 void applyFont(QWidget* w, const Font& f) {
   w->setFont(f.toQFont());
   if (f.colour != kColourNone) {
+    // The disabled group keeps the style's grey, so a locked control looks locked.
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, toQColor(f.colour));
-    p.setColor(QPalette::Text, toQColor(f.colour));
-    p.setColor(QPalette::ButtonText, toQColor(f.colour));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(group, QPalette::WindowText, toQColor(f.colour));
+      p.setColor(group, QPalette::Text, toQColor(f.colour));
+      p.setColor(group, QPalette::ButtonText, toQColor(f.colour));
+    }
     w->setPalette(p);
   }
 }

@@ -190,6 +190,36 @@ TEST_F(StartPageTest, OnlyTheUnlockButtonUnlocksTheBoxesAndOnlyAbove90) {
   }
 }
 
+// Locked boxes must not look like live ones: their red lettering turns grey until the
+// padlock opens them, and the padlock's hint says what opens it, in both languages.
+TEST_F(StartPageTest, LockedChoiceBoxesLookLockedAndThePadlockSaysWhatOpensIt) {
+  main().FormShow();
+  main().get<SpeedButton>("AllowEditBtn").setTag(91);
+  restart();
+  auto redPixels = [](ComboBox& box) {
+    const QImage shot = box.widget()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+      }
+    return n;
+  };
+  for (ComboBox* box : {&games(), &levels()}) {
+    SCOPED_TRACE(box->name().toStdString());
+    EXPECT_EQ(redPixels(*box), 0) << "a locked box shows no red lettering";
+    main().AllowEditBtnClick();
+    EXPECT_GT(redPixels(*box), 20) << "an open box letters its choice in red";
+    main().TabSheet2Show();
+  }
+  for (const char* language : {"DKRB", "UKRB"}) {
+    box(language).setChecked(true);
+    main().DKRBClick();
+    EXPECT_TRUE(main().get<SpeedButton>("AllowEditBtn").hint().contains(QStringLiteral("90 "))) << language;
+  }
+}
+
 // ---- options ------------------------------------------------------------------------
 
 TEST_F(StartPageTest, SoundOptionsOpenOrSilenceTheSoundFile) {
