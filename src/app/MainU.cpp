@@ -36,6 +36,7 @@ constexpr int kTimeLabelColour = 490056;
 // The room between an end-of-level message and the edge of its plate.
 constexpr int kMessageMargin = 10;
 constexpr int kInstructionMargin = 9;
+constexpr int kCountMargin = 4;
 constexpr int kBuildLabelColour = rgb(0, 0, 160);
 constexpr int kPackedNone = 99989998;
 
@@ -136,8 +137,9 @@ void TForm1::buildGamePage() {
        .caption = "", .visible = false, .colour = rgb(0xFB, 0xF3, 0xDE),
        .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true, .align = Align::Center},
   });
-  // The count sits on a small cream plate, readable over any scene.
-  get<Label>("Magicno").setTransparent(false);
+  // The count sits on a small padded plate, readable over any scene.
+  get<Label>("Magicno").setPlated(true);
+  get<Label>("Magicno").setMargin(kCountMargin);
   // The pairs instruction is a sign of the station, padded like the others.
   get<Label>("Label9").setPlated(true);
   get<Label>("Label9").setMargin(kInstructionMargin);

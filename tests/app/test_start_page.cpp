@@ -3,6 +3,7 @@
 // over the two toys of the start picture, its small pictures, and the help pages.
 #include <QDir>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPainter>
 #include <cmath>
 #include <map>
@@ -218,6 +219,34 @@ TEST_F(StartPageTest, LockedChoiceBoxesLookLockedAndThePadlockSaysWhatOpensIt) {
     main().DKRBClick();
     EXPECT_TRUE(main().get<SpeedButton>("AllowEditBtn").hint().contains(QStringLiteral("90 "))) << language;
   }
+}
+
+// The option panel's controls and the records menu wear the game's enamel colours, not
+// the toolkit's: a red tick, a blue drop-down cap while unlocked, a blue band under the
+// pointer in the menu.
+TEST_F(StartPageTest, OptionControlsAndTheRecordsMenuWearTheGamesLook) {
+  main().FormShow();
+  auto count = [](QWidget* w, QColor near) {
+    const QImage shot = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        n += std::abs(c.red() - near.red()) + std::abs(c.green() - near.green()) + std::abs(c.blue() - near.blue()) < 40;
+      }
+    return n;
+  };
+  const QColor red(0xC8, 0x37, 0x2D), blue(0x3F, 0x72, 0xA2);
+  box("CheckBox1").setChecked(true);
+  box("CheckBox3").setChecked(false);
+  EXPECT_GT(count(box("CheckBox1").widget(), red), 4) << "a checked box shows the red tick";
+  EXPECT_EQ(count(box("CheckBox3").widget(), red), 0);
+  EXPECT_EQ(count(games().widget(), blue), 0) << "a locked box's cap is grey";
+  main().AllowEditBtnClick();
+  EXPECT_GT(count(games().widget(), blue), 20) << "an open box's cap is enamel blue";
+  QMenu* menu = main().get<PopupMenu>("PopupMenu1").menu();
+  menu->setActiveAction(menu->actions().value(2));
+  EXPECT_GT(count(menu, blue), 100) << "the entry under the pointer stands on a blue band";
 }
 
 // ---- options ------------------------------------------------------------------------
@@ -459,7 +488,7 @@ TEST_F(StartPageTest, OptionAndDialogTextsFitTheirControlsInBothLanguages) {
     SCOPED_TRACE(language);
     box(language).setChecked(true);
     main().DKRBClick();
-    for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
+    for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "DKRB", "UKRB"}) {
       const auto& c = main().get<CheckBox>(QString::fromLatin1(name));
       EXPECT_LE(c.widget()->sizeHint().width(), c.width()) << name << " " << c.caption().toStdString();
       EXPECT_LE(c.bounds().right(), panel.width() - 2) << name;
