@@ -20,8 +20,11 @@
 #include "bonus/BlokU.h"
 #include "bonus/godsU.h"
 #include "bonus/slideU.h"
+#include "toyrail/TintoyU.h"
+#include "toyrail/ToyArt.h"
 #include "ui/Timer.h"
 #include "ui/Form.h"
+#include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 #include "ui/Random.h"
 
@@ -285,6 +288,31 @@ bool saveMessages(MainU::TForm1& main, const QString& out, const char* lang) {
   return ok;
 }
 
+// The toy railway with the train on its way round demo 1 at full speed, and with a piece
+// chosen on the palette (the guide dashes); the placement cursor beside them.
+bool saveToyRailway(MainU::TForm1& main, const QString& out, const char* lang) {
+  auto* toy = dynamic_cast<TintoyU::ToyRailway*>(main.pageGame(TintoyU::kToyPage));
+  if (!toy) return true;
+  main.showPage(TintoyU::kToyPage);
+  auto& speed = main.get<ui::TrackBar>("TrackBar1");
+  const int position = speed.position();
+  speed.setPosition(24);
+  toy->ToyTrainStartClick();  // the horn first, as a player hears it
+  while (toy->trainState().runDistance < 260) ui::clock().pause(20);
+  bool ok = save(main.widget(), QStringLiteral("%1/toyrail-run-%2.png").arg(out, QLatin1String(lang)));
+  toy->ToyTrainStartClick();
+  ui::clock().pause(100);
+  speed.setPosition(position);
+  toy->PaletteClick(4);
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/toyrail-place-%2.png").arg(out, QLatin1String(lang)));
+  toy->PlaceTile(-1000, -1000);  // outside the table: nothing laid, the choice ends
+  const QImage cursor = TintoyU::PlaceCursorPicture(ui::pixelRatio());
+  ok &= cursor.save(QStringLiteral("%1/cursor-place.png").arg(out));
+  main.showPage(2);
+  return ok;
+}
+
 // The two puzzle windows: the slide puzzle shuffled and with its message; the mini puzzle
 // with each of its pictures cut and shuffled and a piece chosen, and whole with its message.
 bool savePuzzles(MainU::TForm1& main, const QString& out, const QString& lang) {
@@ -373,6 +401,7 @@ int main(int argc, char** argv) {
     ok &= saveOptions(main, out, lang);
     ok &= saveBane(main, out, lang);
     ok &= saveBlok(main, out, lang);
+    ok &= saveToyRailway(main, out, lang);
     // The dialog window's panels, arranged as for a modal run but shown without one.
     auto& dlg = static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
     for (int kind = 0; kind < 6; ++kind) {
