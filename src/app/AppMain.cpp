@@ -23,6 +23,7 @@
 #include "texts/SprogU.h"
 #include "toyrail/TintoyU.h"
 #include "ui/ArtCache.h"
+#include "ui/GameStyle.h"
 #include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
 
@@ -32,6 +33,7 @@ extern "C" __attribute__((used)) const char kRolvexFileVersionRecord[] = "ROLVEX
 namespace app {
 
 void createForms() {
+  ui::installGameStyle();
   auto& a = ui::Application::instance();
   a.create<MainU::TForm1>();
   a.create<ResU::TRes>();

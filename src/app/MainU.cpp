@@ -35,6 +35,8 @@ constexpr int kRBPanelColour = 12168362;
 constexpr int kTimeLabelColour = 490056;
 // The room between an end-of-level message and the edge of its plate.
 constexpr int kMessageMargin = 10;
+constexpr int kInstructionMargin = 9;
+constexpr int kCountMargin = 4;
 constexpr int kBuildLabelColour = rgb(0, 0, 160);
 constexpr int kPackedNone = 99989998;
 
@@ -133,11 +135,14 @@ void TForm1::buildGamePage() {
        .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true},
       {.name = "Label9", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 10,
        .caption = "", .visible = false, .colour = rgb(0xFB, 0xF3, 0xDE),
-       .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true},
+       .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true, .align = Align::Center},
   });
-  // The count and the pairs instruction sit on small cream plates, readable over any scene.
-  get<Label>("Magicno").setTransparent(false);
-  get<Label>("Label9").setTransparent(false);
+  // The count sits on a small padded plate, readable over any scene.
+  get<Label>("Magicno").setPlated(true);
+  get<Label>("Magicno").setMargin(kCountMargin);
+  // The pairs instruction is a sign of the station, padded like the others.
+  get<Label>("Label9").setPlated(true);
+  get<Label>("Label9").setMargin(kInstructionMargin);
   // The end-of-level messages stand on a larger plate over the emptied board.
   get<Label>("GameLabel").setTransparent(false);
   get<Label>("GameLabel").setMargin(kMessageMargin);
