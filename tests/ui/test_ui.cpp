@@ -377,4 +377,27 @@ TEST_F(UiTest, ACaptionChangedOnScreenIsMeasuredBeforeTheNextPaint) {
   EXPECT_EQ(count.widget()->geometry().right(), countRight) << "a right-aligned label grows leftwards";
 }
 
+// A picture repaints a region of several rectangles (the scene behind the moving train and
+// the clock) one rectangle at a time: each shows the picture, and nothing lands outside.
+TEST_F(UiTest, APictureRepaintsEachRectangleOfARegion) {
+  Form form("F", "TF");
+  form.build({{.name = "Scene", .kind = Kind::Image, .width = 120, .height = 90}});
+  auto& scene = form.get<Image>("Scene");
+  QImage picture(120, 90, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) picture.setPixel(x, y, qRgb(x * 2, y * 2, 90));
+  scene.setPicture(picture);
+  const QRegion region = QRegion(10, 10, 30, 60) + QRegion(70, 40, 40, 20);
+  ASSERT_GT(region.rectCount(), 1);
+  QImage out(120, 90, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::black);
+  // render() draws the region's bounding box at the offset given.
+  scene.widget()->render(&out, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const QRgb want = region.contains(QPoint(x, y)) ? qRgb(x * 2, y * 2, 90) : qRgb(0, 0, 0);
+      ASSERT_EQ(out.pixel(x, y), want) << x << "," << y;
+    }
+}
+
 }  // namespace
