@@ -457,6 +457,7 @@ class SpeedButtonWidget : public QWidget {
     if (e->button() != Qt::LeftButton) return;
     pressed_ = true;
     update();
+    if (owner_.onPress) owner_.onPress();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton || !pressed_) return;

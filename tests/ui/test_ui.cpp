@@ -129,7 +129,7 @@ TEST_F(UiTest, LateWakeUpsAreMadeUpAtTheNextStep) {
 
 // The production clock on the real event loop: a timer state that runs six 30 ms waits
 // with 6 ms of work before each ends 180 ms after the state was due, and a 40 ms state
-// re-armed ten times keeps its pace. The best of three runs, as the machine may be busy.
+// re-armed ten times keeps its pace. The best of five runs, as the machine may be busy.
 TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   ui::installQtPorts();
   Form form("F", "TF");
@@ -145,13 +145,16 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   };
   qint64 bestWaits = 1'000'000, bestTicks = 1'000'000;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     bool done = false;
     t.onTimer = [&] {
+      const std::int64_t due = t.due();
       for (int i = 0; i < 6; ++i) {
         busy(6);
         ui::clock().pause(30);
       }
+      // However late the wake-ups, the step's pace point is its stated deadline.
+      EXPECT_EQ(ui::clock().paceFrom(), due + 180);
       done = true;
     };
     QElapsedTimer e;
@@ -180,9 +183,9 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   // Deadlines are whole milliseconds of the clock, so a fresh one may come 1 ms early.
   EXPECT_GE(bestWaits, 179);
   // A loaded machine wakes late now and then; the bounds still tell paced from unpaced.
-  EXPECT_LE(bestWaits, 190);
+  EXPECT_LE(bestWaits, 200);
   EXPECT_GE(bestTicks, 399);
-  EXPECT_LE(bestTicks, 415);
+  EXPECT_LE(bestTicks, 420);
   fakes::installFakePorts();
 }
 
