@@ -379,7 +379,10 @@ void TForm1::FormShow() {
     store.WriteUserInt(QStringLiteral("VER"), Init::kSettingsVersion);
   }
 
-  captionVersion_ = QStringLiteral("    v ") + Init::FileVersionText(system().executablePath());
+  // The build's own version: reading it back out of the executable file mapped the whole
+  // program at start for a text it was compiled with (the record stays in the file for
+  // outside tools).
+  captionVersion_ = QStringLiteral("    v ") + versionText();
   DKRBClick();
   Init::ReportUnreadableSettings();
 
