@@ -1,50 +1,31 @@
-// libFuzzer target: the settings store fed any file. Load, then save; loading that save
-// and saving again must give the very same bytes (a file the game wrote reads back as it
-// was written). The typed reads run over every user value on the way.
+// libFuzzer target: the settings store fed any file's bytes. Load, read every user value,
+// save; loading that save and saving again must give the very same bytes (a file the game
+// wrote reads back as it was written). In memory: the file handling around it (regular
+// files only, the size limit, the atomic replace) has its own tests.
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "settings/Init.h"
 
 namespace {
 
-const QString& scratchFile() {
-  static const QString name = [] {
-    const QString dir = QDir::tempPath() + QStringLiteral("/rolvex-fuzz-settings-%1").arg(::getpid());
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/rolvex.ini");
-  }();
-  return name;
-}
-
 Init::MachineFacts facts() {
   Init::MachineFacts f;
-  f.arguments = [] { return QStringList{QStringLiteral("rolvex"), QStringLiteral("inifilename=") + scratchFile()}; };
+  // Names the file only; nothing here opens it.
+  f.arguments = [] { return QStringList{QStringLiteral("rolvex"), QStringLiteral("inifilename=/nonexistent/rolvex.ini")}; };
   f.loginName = [] { return QStringLiteral("player"); };
   return f;
 }
 
-void writeFile(const QByteArray& bytes) {
-  QFile f(scratchFile());
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) std::abort();
-}
-
-QByteArray readFile() {
-  QFile f(scratchFile());
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-  return f.readAll();
-}
-
-// Loads the scratch file, reads every user value, saves. False when the store wrote
-// nothing (no "[FORM]" line, or a "Default" file).
-bool loadAndSave() {
+// The bytes a save writes after loading `bytes`; none when the list has no "[FORM]" to
+// rebuild the form section after (the save refuses and leaves the file alone).
+std::optional<QByteArray> loadAndSave(const QByteArray& bytes) {
   Init::SettingsStore store(facts());
-  store.LoadSettings();
+  store.PrepareSettings();
+  store.LoadFromBytes(bytes);
   for (const QString& line : store.lines()) {
     if (!line.startsWith(QStringLiteral("U:"))) continue;
     const QString name = line.mid(2).section(Init::kFieldSeparator, 0, 0);
@@ -53,22 +34,20 @@ bool loadAndSave() {
     store.ReadUserBool(name);
     Init::TextToFont(store.ReadUserString(name));
   }
-  QFile::remove(scratchFile());
   try {
-    store.SaveSettings();
+    store.TrimToFormMarker();
   } catch (const std::runtime_error&) {
-    return false;
+    return std::nullopt;
   }
-  return QFile::exists(scratchFile());
+  return store.FileBytes();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  writeFile(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  if (!loadAndSave()) return 0;
-  const QByteArray first = readFile();
-  if (!loadAndSave()) std::abort();  // the game's own file must save again
-  if (readFile() != first) std::abort();
+  const auto first = loadAndSave(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  if (!first) return 0;
+  const auto second = loadAndSave(*first);
+  if (!second || *second != *first) std::abort();  // the game's own file saves again, unchanged
   return 0;
 }

@@ -225,6 +225,11 @@ void TForm1::buildStartPage() {
   get<CheckBox>("CheckBox2").setChecked(true);
   get<CheckBox>("CheckBox4").setChecked(true);
   get<Panel>("OptionPanel").setBevel(true);
+  // Tab walks the page as it reads: the big buttons down the left, the puzzle box beside
+  // them, then the option panel from top to bottom.
+  setTabOrder({"StartupBtn", "HlpBtn", "ExitBtn", "BonusBtn0", "BonusBtn1", "BonusBtn2", "BonusBtn3",
+               "BonusBtn4", "bonuslabel", "AllowEditBtn", "GameNumberCB", "GameLevelCB", "CheckBox1",
+               "CheckBox2", "CheckBox4", "CheckBox3", "HSBtn", "DKRB", "UKRB"});
 }
 
 // The help page and the pages of the bonus games and the toy railway, each with its way
@@ -468,11 +473,12 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
   auto* active = get<PageControl>("PageControl1").activePage();
   auto is = [&](int n) { return active == &page(n); };
   if (is(1)) {
+    // A held key acts once: its repeats would close the panel it opened and open it again.
     if (key == kKeySpace || key == kKeyP || key == kKeyF1) {
-      PauseBtnClick();
+      if (!shift.repeat) PauseBtnClick();
       key = 0;
     } else if (key == kKeyEscape) {
-      MenuBtnClick();
+      if (!shift.repeat) MenuBtnClick();
       key = 0;
     }
     return;

@@ -33,16 +33,36 @@ struct PanelInfo {
   const char* image;  // null: the panel's own size
   const char* caption;
   const char* art;
+  // The keyboard: the buttons in Tab order; the one with the focus when the panel opens
+  // (the safe answer where a question is asked); the one Escape takes; and the ones
+  // Y or J and N take on the questions.
+  const char* buttons[6];
+  const char* first;
+  const char* escape;
+  const char* yes = nullptr;
+  const char* no = nullptr;
 };
 
 constexpr PanelInfo kPanels[6] = {
-    {"P1", "Image1", "PAUSE...", "dialog_pause"},
-    {"P2", "Image2", "??", "dialog_abort"},
-    {"P3", "Image3", " ", "dialog_message"},
-    {"P4", "Image4", " ", "dialog_highscore"},
-    {"P5", "Image5", " ", "dialog_toymenu"},
-    {"P6", nullptr, " ", nullptr},
+    {"P1", "Image1", "PAUSE...", "dialog_pause", {"GoBtn"}, "GoBtn", "GoBtn"},
+    {"P2", "Image2", "??", "dialog_abort", {"YesBtn", "NoBtn"}, "NoBtn", "NoBtn", "YesBtn", "NoBtn"},
+    {"P3", "Image3", " ", "dialog_message", {"OkBtn"}, "OkBtn", "OkBtn"},
+    {"P4", "Image4", " ", "dialog_highscore", {"HScloseBtn"}, "HScloseBtn", "HScloseBtn"},
+    // Clearing the table loses the layout on it: the menu opens on cancel.
+    {"P5", "Image5", " ", "dialog_toymenu",
+     {"cleanupBtn", "DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4", "cancelBtn"}, "cancelBtn", "cancelBtn"},
+    {"P6", nullptr, " ", nullptr, {"JaBtn", "NejBtn"}, "NejBtn", "NejBtn", "JaBtn", "NejBtn"},
 };
+
+// Virtual-key codes.
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyF1 = 112;
 
 int tagOf(const char* form, int fallback) {
   Form* f = Application::instance().find(QString::fromLatin1(form));
@@ -58,6 +78,8 @@ TTogDlg::TTogDlg() : Form(QStringLiteral("TogDlg"), QStringLiteral("TTogDlg")) {
   setBorder(Border::ToolWindow);
   buildPanels();
   onClose = [this] { NoBtnClick(); };
+  keyPreview = true;
+  onKeyDown = [this](int& key, Shift shift) { FormKeyDown(key, shift); };
 }
 
 void TTogDlg::buildPanels() {
@@ -127,6 +149,10 @@ void TTogDlg::buildPanels() {
   for (const char* b : {"cleanupBtn", "DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4", "cancelBtn"})
     get<SpeedButton>(QString::fromLatin1(b)).setFlat(false);
 
+  for (const PanelInfo& p : kPanels)
+    for (const char* b : p.buttons)
+      if (b) get<Control>(QString::fromLatin1(b)).setTabStop(true);
+
   for (const char* b : {"GoBtn", "YesBtn", "OkBtn", "HScloseBtn"})
     get<SpeedButton>(QString::fromLatin1(b)).onClick = [this] { GoBtnClick(); };
   get<Button>("JaBtn").onClick = [this] { GoBtnClick(); };
@@ -164,12 +190,57 @@ void TTogDlg::ArrangePanel(int kind) {
   setCaption(QString::fromUtf8(info.caption));
   setClientSize(w, h);
   if (kind == kHighscore) buildHighscoreTable();
+  shownKind_ = kind;
+  get<Control>(QString::fromLatin1(info.first)).setFocus();
 }
 
 bool TTogDlg::ShowDialogPanel(int kind) {
   if (kind < 0 || kind > 5) return false;
   ArrangePanel(kind);
   return dialogs().execModal(*this);
+}
+
+Control* TTogDlg::focusedButton() const {
+  if (shownKind_ < 0) return nullptr;
+  const PanelInfo& info = kPanels[shownKind_];
+  for (const char* b : info.buttons)
+    if (b && get<Control>(QString::fromLatin1(b)).focused()) return &get<Control>(QString::fromLatin1(b));
+  return &get<Control>(QString::fromLatin1(info.first));
+}
+
+void TTogDlg::FormKeyDown(int& key, Shift shift) {
+  if (shownKind_ < 0 || shift.ctrl || shift.alt) return;
+  const PanelInfo& info = kPanels[shownKind_];
+  auto button = [this](const char* name) { return name ? &get<Control>(QString::fromLatin1(name)) : nullptr; };
+  if (key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown) {
+    // The arrows walk the panel's buttons as Tab does, round and round.
+    int count = 0, at = 0;
+    while (count < 6 && info.buttons[count]) ++count;
+    Control* focused = focusedButton();
+    for (int i = 0; i < count; ++i)
+      if (button(info.buttons[i]) == focused) at = i;
+    const int step = key == kKeyLeft || key == kKeyUp ? count - 1 : 1;
+    button(info.buttons[(at + step) % count])->setFocus();
+    key = 0;
+    return;
+  }
+  Control* target = nullptr;
+  if (key == kKeyReturn || key == kKeySpace)
+    target = focusedButton();
+  else if (key == kKeyEscape || (shownKind_ == kPause && (key == 'P' || key == kKeyF1)))
+    target = button(info.escape);
+  else if (key == 'Y' || key == 'J')
+    target = button(info.yes);
+  else if (key == 'N')
+    target = button(info.no);
+  else if (shownKind_ == kToyMenu && key >= '1' && key <= '4')
+    target = button(info.buttons[key - '0']);
+  if (!target) return;
+  key = 0;
+  // A key held down on the page (the Space that paused, the Escape that asked) repeats
+  // into the panel: only a new press answers it.
+  if (shift.repeat) return;
+  if (target->onClick) target->onClick();
 }
 
 void TTogDlg::GoBtnClick() { closeModal(true); }

@@ -30,10 +30,19 @@ class TTogDlg : public ui::Form {
   // The layout chosen on the toy railway panel: 0 clears the table, 1 to 4 a demo.
   int DemoChoice = 0;
 
+  // The keys of the panel shown: Return and Space take the focused button; Escape closes
+  // (no on the questions, cancel on the toy railway menu); P and F1 also end the pause;
+  // Y or J answer the questions yes and N no; 1 to 4 choose a demo layout; the arrows
+  // move the focus between the panel's buttons.
+  void FormKeyDown(int& key, ui::Shift shift);
+  // The button Return takes: the panel's button with the focus, else the one it opened on.
+  ui::Control* focusedButton() const;
+
  private:
   void EnsurePicture(const char* imageName, const char* art);
   void buildPanels();
   void buildHighscoreTable();
+  int shownKind_ = -1;
 };
 
 }  // namespace TogDlgU

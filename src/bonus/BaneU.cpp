@@ -9,6 +9,7 @@
 #include "texts/SprogU.h"
 #include "ui/ArtCache.h"
 #include "ui/Form.h"
+#include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 
 namespace BaneU {
@@ -257,15 +258,17 @@ void BanePage::pageShown() {
   IgenBtn2Click();
 }
 
-// Pictures are made when the page is first shown, so that start-up does not pay for them.
+// Pictures are made when the page is first shown, so that start-up does not pay for them,
+// and again when the screen's pixel ratio has changed since.
 void BanePage::makePictures() {
-  if (picturesMade_) return;
-  picturesMade_ = true;
-  window_->get<Image>("StifinderImg").setPicture(PagePicture());
-  window_->get<Image>("BanePanelImg").setPicture(PanelPicture());
+  const qreal dpr = ui::pixelRatio();
+  if (picturesRatio_ == dpr) return;
+  picturesRatio_ = dpr;
+  window_->get<Image>("StifinderImg").setPicture(PagePicture(dpr));
+  window_->get<Image>("BanePanelImg").setPicture(PanelPicture(dpr));
   if (Form* f = Application::instance().find(QStringLiteral("BaneF"))) {
-    f->get<Image>("IconImg").setPicture(IconStrip());
-    f->get<Image>("ConImg").setPicture(ConStrip());
+    f->get<Image>("IconImg").setPicture(IconStrip(dpr));
+    f->get<Image>("ConImg").setPicture(ConStrip(dpr));
   }
 }
 

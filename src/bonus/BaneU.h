@@ -94,7 +94,7 @@ class BanePage : public ui::PageGame, private BaneHost {
   // The strips as drawn for the grid's current device pixel ratio.
   QImage icons_, connected_;
   qreal stripRatio_ = 0;
-  bool picturesMade_ = false;
+  qreal picturesRatio_ = 0;  // the ratio the page's pictures were made at; 0: not yet
   int gaugeLow_ = -1;  // the gauge's look in force: 1 low, 0 not, -1 none yet
 };
 

@@ -8,6 +8,7 @@
 #include "settings/Init.h"
 #include "texts/SprogU.h"
 #include "ui/ArtCache.h"
+#include "ui/PixelRatio.h"
 
 namespace BlokU {
 
@@ -200,20 +201,24 @@ void TBlokPage::startup() {
   ApplyBlokIcons(Init::settings().ReadUserString(QStringLiteral("blokicons")));
 }
 
+// The pictures are made when the page is first shown, and again when the screen's pixel
+// ratio has changed since.
 void TBlokPage::EnsureArt() {
-  if (artReady_ || !window_) return;
+  const qreal dpr = ui::pixelRatio();
+  if ((artReady_ && artRatio_ == dpr) || !window_) return;
   artReady_ = true;
+  artRatio_ = dpr;
   Form& w = *window_;
   Form& f = blokF();
-  f.get<Image>("IconImg").setPicture(BlokStrip(false));
-  f.get<Image>("SelImg").setPicture(BlokStrip(true));
-  w.get<Image>("ReklameImg").setPicture(BlokPicture(QStringLiteral("ReklameImg")));
-  w.get<Image>("BlokpanelImg").setPicture(BlokPicture(QStringLiteral("BlokpanelImg")));
-  w.get<Image>("BlokpanelImg2").setPicture(BlokPicture(QStringLiteral("BlokpanelImg2")));
+  f.get<Image>("IconImg").setPicture(BlokStrip(false, dpr));
+  f.get<Image>("SelImg").setPicture(BlokStrip(true, dpr));
+  w.get<Image>("ReklameImg").setPicture(BlokPicture(QStringLiteral("ReklameImg"), dpr));
+  w.get<Image>("BlokpanelImg").setPicture(BlokPicture(QStringLiteral("BlokpanelImg"), dpr));
+  w.get<Image>("BlokpanelImg2").setPicture(BlokPicture(QStringLiteral("BlokpanelImg2"), dpr));
   for (int kind = 1; kind <= 3; ++kind)
     for (QChar letter : {u'A', u'B', u'C'}) {
       auto& sign = w.get<Image>(BlokSignName(kind, letter));
-      sign.setPicture(BlokPicture(QStringLiteral("sign%1").arg(sign.tag())));
+      sign.setPicture(BlokPicture(QStringLiteral("sign%1").arg(sign.tag()), dpr));
     }
 }
 

@@ -73,6 +73,7 @@ class TBlokPage : public ui::PageGame {
   ui::Form& blokF() const;
   ui::Form* window_ = nullptr;
   bool artReady_ = false;
+  qreal artRatio_ = 0;
   // The strips at the grid's device pixel ratio, made when first drawn at that ratio.
   QImage strips_[2];
 };

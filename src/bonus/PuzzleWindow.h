@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "ui/PixelRatio.h"
+
 namespace puzzles {
 
 // The top-left corner nearest to `wanted` at which a window of `frame` size lies wholly
@@ -20,9 +22,9 @@ inline QPoint keepOnScreen(QPoint wanted, QSize frame, const QRect& area) {
   return {qMax(x, area.left()), qMax(y, area.top())};
 }
 
-// Pixels per logical pixel of the puzzles' pictures: the densest screen's, so that they
-// stay crisp wherever the window is moved.
-inline qreal pictureRatio() { return qMax<qreal>(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0); }
+// Pixels per logical pixel of the puzzles' pictures: the densest screen's (the ratio every
+// picture of the game is made at), so that they stay crisp wherever the window is moved.
+inline qreal pictureRatio() { return qMax<qreal>(1.0, ui::pixelRatio()); }
 
 // With ROLVEX_PUZZLE_AID set, the puzzles write what a player studying the screen would know
 // (the shuffle's steps, where each piece lies) to standard error, so that a script can play

@@ -6,6 +6,7 @@
 
 #include "maingame/MainScene.h"
 #include "texts/SprogU.h"
+#include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 
 namespace bagU {
@@ -121,7 +122,7 @@ void BagagePage::languageApplied() {
 void BagagePage::pageShown() { IgenBtnClick(); }
 
 void BagagePage::makePictures() {
-  const qreal dpr = window_->widget() ? window_->widget()->devicePixelRatioF() : 1.0;
+  const qreal dpr = ui::pixelRatio();
   if (dpr == picturesDpr_) return;
   picturesDpr_ = dpr;
   window_->get<Image>("BagageImg").setPicture(BagagePagePicture(dpr));

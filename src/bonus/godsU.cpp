@@ -11,6 +11,7 @@
 #include "ui/ArtCache.h"
 #include "ui/Component.h"
 #include "ui/Form.h"
+#include "ui/PixelRatio.h"
 #include "ui/Timer.h"
 
 namespace godsU {
@@ -212,18 +213,26 @@ void TGodsGame::startup() {
   ShowGodsStatus(false);
 }
 
-// The pictures are made when the page is first shown, so start-up does not wait for them.
+// The pictures are made when the page is first shown, so start-up does not wait for them,
+// and again when the screen's pixel ratio has changed since.
 void TGodsGame::makePictures() {
-  if (picturesMade_) return;
-  picturesMade_ = true;
-  window_->get<Image>("GodsImg").setPicture(GodsPicture(QStringLiteral("GodsImg")));
-  window_->get<Image>("LastImg").setPicture(GodsPicture(QStringLiteral("LastImg")));
-  window_->get<Image>("GodsPanelImg").setPicture(GodsPicture(QStringLiteral("GodsPanelImg")));
-  window_->get<SpeedButton>("LocoBtn").glyph().assign(GodsPicture(QStringLiteral("LocoBtn")));
+  const qreal dpr = ui::pixelRatio();
+  if (picturesRatio_ == dpr) return;
+  picturesRatio_ = dpr;
+  window_->get<Image>("GodsImg").setPicture(GodsPicture(QStringLiteral("GodsImg"), dpr));
+  window_->get<Image>("LastImg").setPicture(GodsPicture(QStringLiteral("LastImg"), dpr));
+  window_->get<Image>("GodsPanelImg").setPicture(GodsPicture(QStringLiteral("GodsPanelImg"), dpr));
+  window_->get<SpeedButton>("LocoBtn").glyph().assign(GodsPicture(QStringLiteral("LocoBtn"), dpr));
   if (godsForm_) {
-    godsForm_->get<Image>("VognImgA").setPicture(WagonStrip(Strip::Rails));
-    godsForm_->get<Image>("VognImgB").setPicture(WagonStrip(Strip::Grass));
-    godsForm_->get<Image>("VognImgC").setPicture(WagonStrip(Strip::Preview));
+    godsForm_->get<Image>("VognImgA").setPicture(WagonStrip(Strip::Rails, dpr));
+    godsForm_->get<Image>("VognImgB").setPicture(WagonStrip(Strip::Grass, dpr));
+    godsForm_->get<Image>("VognImgC").setPicture(WagonStrip(Strip::Preview, dpr));
+  }
+  // The preview keeps its page size and takes the new ratio.
+  auto& preview = window_->get<Image>("NextVognImg");
+  if (preview.canvas().ratio() != dpr) {
+    preview.canvas().setSize(preview.width(), preview.height());
+    preview.canvas().fillRect(QRect(0, 0, preview.width(), preview.height()), kPreviewAqua);
   }
 }
 

@@ -102,7 +102,7 @@ class TGodsGame : public ui::PageGame, public GodsView {
   ui::Form* window_ = nullptr;
   ui::Form* godsForm_ = nullptr;
   std::unique_ptr<GodsGame> game_;
-  bool picturesMade_ = false;
+  qreal picturesRatio_ = 0;  // the ratio the page's pictures were made at; 0: not yet
   // The strips as the grid paints them, at the grid's own device pixel ratio.
   QImage railsStrip_, grassStrip_;
   qreal stripDpr_ = 0;

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -245,13 +246,32 @@ bool SettingsStore::LoadSettings() {
   // the old or the new file, never half of one.
   QFile file(SettingsFileName);
   if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-  const QByteArray bytes = file.read(kMaxSettingsBytes + 1);
+  // Sized by the file, not the limit: a settings file is a few kilobytes.
+  QByteArray bytes;
+  while (bytes.size() <= kMaxSettingsBytes) {
+    const QByteArray part = file.read(std::min<qint64>(kMaxSettingsBytes + 1 - bytes.size(), info.size() + 4096));
+    if (part.isEmpty()) break;
+    bytes += part;
+  }
   if (file.error() != QFileDevice::NoError) return fail(file.errorString());
   if (bytes.size() > kMaxSettingsBytes) return fail(QStringLiteral("file too large"));
   file.close();
+  LoadFromBytes(bytes);
+  return true;
+}
+
+void SettingsStore::LoadFromBytes(const QByteArray& bytes) {
   lineList = repaired(splitLines(win1252::decode(bytes)));
   if (restoreFormState) restoreFormState();
-  return true;
+}
+
+QByteArray SettingsStore::FileBytes() const {
+  QByteArray bytes;
+  for (const QString& line : lineList) {
+    bytes += win1252::encode(line);
+    bytes += "\r\n";
+  }
+  return bytes;
 }
 
 void SettingsStore::SaveSettings() {
@@ -265,11 +285,7 @@ void SettingsStore::SaveSettings() {
   if (!QFileInfo(dir).isDir()) CreateDirectoryPath(dir);
   if (!QFileInfo(dir).isDir()) return;
 
-  QByteArray bytes;
-  for (const QString& line : lineList) {
-    bytes += win1252::encode(line);
-    bytes += "\r\n";
-  }
+  const QByteArray bytes = FileBytes();
   // Written beside the old file and renamed over it at commit: a full disk or a crash
   // in the middle leaves the previous file whole. Unbuffered, because a short write
   // found only while commit() flushes its buffer still lets Qt 6.4 rename the

@@ -2,6 +2,7 @@
 // lines, with the typed user values and the text forms of numbers, booleans and fonts.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +89,11 @@ class SettingsStore {
   // (empty, garbage, cut) is read as the fresh list with the user lines it still holds
   // after "[USER]" and its form lines after "[FORM]"; a well-formed file is kept as it is.
   bool LoadSettings();
+  // What LoadSettings does with the bytes of a file it could read: the list becomes the
+  // (repaired) lines the bytes give, and restoreFormState runs.
+  void LoadFromBytes(const QByteArray& bytes);
+  // The bytes SaveSettings writes for the list as it stands.
+  QByteArray FileBytes() const;
   // Writes the file when the store is prepared and not read-only, SavedSinceLoad is clear,
   // the file was not found unreadable and the user value "Default" is not true. Temporary
   // files that an interrupted save left beside the file are removed first. Trims the list

@@ -13,6 +13,7 @@
 #include "texts/SprogU.h"
 #include "toyrail/ToyArt.h"
 #include "ui/ArtCache.h"
+#include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 
 namespace TintoyU {
@@ -186,21 +187,30 @@ void ToyRailway::languageApplied() {
 
 // ---- pictures ------------------------------------------------------------------------
 
-// The page's pictures are made when it is first shown, so start-up does not pay for them.
+// The page's pictures are made when it is first shown, so start-up does not pay for them,
+// and again when the screen's pixel ratio has changed since.
 void ToyRailway::ensureArt() {
-  if (artReady_) return;
+  const qreal dpr = ui::pixelRatio();
+  if (artReady_ && artRatio_ == dpr) return;
   artReady_ = true;
+  artRatio_ = dpr;
   Form& f = tintoyForm();
-  tiles_ = LayoutTilesStrip(1.0);
+  tiles_ = LayoutTilesStrip(dpr);
   f.get<Image>("layouttiles").setPicture(tiles_);
+  // The track map is read pixel by pixel in page pixels: it never follows the ratio.
   f.get<Image>("sportiles").setPicture(TrackTilesImage());
-  const QImage strip = LokFramesStrip(1.0);
+  const QImage strip = LokFramesStrip(dpr);
   f.get<Image>("Lokimages").setPicture(strip);
   frames_.clear();
-  for (int k = 0; k < kLokoFrames; ++k) frames_.push_back(strip.copy(kLokoSize * k, 0, kLokoSize, kLokoSize));
-  get<Image>("TintoyImg").setPicture(TablePicture(1.0));
-  get<Image>("soundimg").setPicture(MarkerPicture("note"));
-  get<Image>("timeimg").setPicture(MarkerPicture("key"));
+  const int side = qRound(kLokoSize * dpr);
+  for (int k = 0; k < kLokoFrames; ++k) {
+    QImage frame = strip.copy(qRound(kLokoSize * k * dpr), 0, side, side);
+    frame.setDevicePixelRatio(dpr);
+    frames_.push_back(frame);
+  }
+  get<Image>("TintoyImg").setPicture(TablePicture(dpr));
+  get<Image>("soundimg").setPicture(MarkerPicture("note", dpr));
+  get<Image>("timeimg").setPicture(MarkerPicture("key", dpr));
   for (int i = 0; i < kPaletteButtons; ++i) showPaletteGlyph(i);
   struct Face {
     const char* button;
@@ -209,25 +219,29 @@ void ToyRailway::ensureArt() {
   for (const Face& b : {Face{"toyresetbtn", "reset"}, Face{"toyloadbtn", "load"}, Face{"toysavebtn", "save"},
                         Face{"tintoyplusbtn", "plus"}, Face{"tintoyminusbtn", "minus"}}) {
     auto& button = get<SpeedButton>(b.button);
-    button.glyph().assign(ToyButtonFace(b.face, QSize(button.width(), button.height())));
+    button.glyph().assign(ToyButtonFace(b.face, QSize(button.width(), button.height()), dpr));
   }
+  SetStartButtonFace(train_.s.running ? StartFace::Stop : StartFace::Start);
+  cursors().add(kPlaceCursor, PlaceCursorPicture(dpr), kPlaceCursorHotX, kPlaceCursorHotY);
   // The locomotive keeps the picture it last showed; a fresh page shows frame 0.
-  if (train_.s.lokoFrame >= 0) get<Image>("lokoimg").setPicture(frames_[train_.s.lokoFrame]);
+  if (train_.s.lokoFrame >= 0 && train_.s.lokoFrame < kLokoFrames)
+    get<Image>("lokoimg").setPicture(frames_[train_.s.lokoFrame]);
   RedrawLayout();
 }
 
 void ToyRailway::showPaletteGlyph(int button) {
   auto& b = get<SpeedButton>(QStringLiteral("trackbtn%1").arg(button).toLatin1().constData());
-  b.glyph().assign(PaletteGlyph(std::clamp(b.tag(), 0, kTileKinds - 1)));
+  b.glyph().assign(PaletteGlyph(std::clamp(b.tag(), 0, kTileKinds - 1), artRatio_));
 }
 
 void ToyRailway::SetStartButtonFace(StartFace face) {
   auto& button = get<SpeedButton>("TintoyStartBtn");
   const QImage both = picture(QStringLiteral("StartStopBtnImg"));
+  const qreal dpr = both.isNull() ? 1.0 : both.devicePixelRatio();
   const int w = button.width(), h = button.height();
-  Canvas& glyph = button.glyph();
-  if (glyph.width() != w || glyph.height() != h) glyph.setSize(w, h);
-  glyph.copyRect(QRect(0, 0, w, h), both, QRect(face == StartFace::Start ? 0 : w, 0, w, h));
+  QImage half = both.copy(qRound((face == StartFace::Start ? 0 : w) * dpr), 0, qRound(w * dpr), qRound(h * dpr));
+  half.setDevicePixelRatio(dpr);
+  button.glyph().assign(half);
 }
 
 void ToyRailway::RedrawLayout() {
@@ -237,8 +251,8 @@ void ToyRailway::RedrawLayout() {
   table.setBounds(kLayoutLeft, kLayoutTop, kLayoutWidth, kLayoutHeight);
   DrawTrackMap(map_, layout);
   if (!artReady_) return;  // the visible tiles come with the page's first show
-  QImage picture(kLayoutWidth, kLayoutHeight, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
+  const qreal dpr = tiles_.devicePixelRatio();
+  QImage picture = ui::blankPicture(QSize(kLayoutWidth, kLayoutHeight), dpr);
   {
     QPainter p(&picture);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -247,7 +261,8 @@ void ToyRailway::RedrawLayout() {
         const int k = layout.at(c, r);
         // Kinds 16 and 17 have no picture: the table shows through.
         if (k <= 0 || k >= kTileKinds) continue;
-        p.drawImage(QRect(kTile * c, kTile * r, kTile, kTile), tiles_, QRect(kTile * k, 0, kTile, kTile));
+        p.drawImage(QRectF(kTile * c, kTile * r, kTile, kTile), tiles_,
+                    QRectF(kTile * k * dpr, 0, kTile * dpr, kTile * dpr));
       }
   }
   visible.canvas().assign(picture);
@@ -350,17 +365,16 @@ void ToyRailway::PaletteClick(int button) {
     for (int i = 0; i < kCols; ++i) c.line(kTile * i + 12, kTile * j, kTile * i + 75, kTile * j, kGuideColour);
   for (int i = 1; i < kCols; ++i)
     for (int j = 0; j < kRows; ++j) c.line(kTile * i, kTile * j + 12, kTile * i, kTile * j + 75, kGuideColour);
-  cursors().set(5);
+  cursors().set(kPlaceCursor);
 }
 
 void ToyRailway::PlaceTile(int x, int y) {
   if (SelectedTile >= 0 && SelectedTile <= kMaxKind) {
     const auto [col, row] = CellUnder(x, y);
-    if (InGrid(col, row)) {
-      layout.set(col, row, SelectedTile);
-      RedrawLayout();
-    }
+    if (InGrid(col, row)) layout.set(col, row, SelectedTile);
   }
+  // Also when nothing was laid: the choice is over, so its guide dashes go.
+  RedrawLayout();
   cursors().set(defaultCursor_);
   SelectedTile = -1;
   auto& name = get<Label>("Label25");

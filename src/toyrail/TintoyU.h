@@ -26,6 +26,9 @@ constexpr int kToyPage = 5;
 constexpr int kTrainState = 200;
 constexpr int kLayoutLeft = 0;
 constexpr int kLayoutTop = 70;
+// The placement cursor has a number of its own: number 5 is the main game's magic wand, and
+// the two pages want different pictures.
+constexpr int kPlaceCursor = 6;
 
 enum class StartFace { Start, Stop };
 
@@ -101,6 +104,7 @@ class ToyRailway : public ui::PageGame, private TrainHost {
   TickPacer pacer_;
   int defaultCursor_ = 0;
   bool artReady_ = false;
+  qreal artRatio_ = 0;
   bool starting_ = false;
   QImage tiles_;
   std::vector<QImage> frames_;

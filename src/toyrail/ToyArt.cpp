@@ -84,9 +84,14 @@ QImage ToyButtonFace(const char* which, QSize size, qreal dpr) {
   return ui::ArtCache::instance().render(QStringLiteral("toyrail_btn_") + QLatin1String(which), size, dpr);
 }
 
+QImage PlaceCursorPicture(qreal dpr) {
+  return ui::ArtCache::instance().render(QStringLiteral("toyrail_cursor_place"), QSize(32, 32), dpr);
+}
+
 QStringList ToyArtIds() {
   QStringList ids{QStringLiteral("toyrail_loco"), QStringLiteral("toyrail_table"), QStringLiteral("toyrail_glyph"),
-                  QStringLiteral("toyrail_glyph_erase"),                  QStringLiteral("toyrail_marker_note"), QStringLiteral("toyrail_marker_key")};
+                  QStringLiteral("toyrail_glyph_erase"),  QStringLiteral("toyrail_marker_note"), QStringLiteral("toyrail_marker_key"),
+                  QStringLiteral("toyrail_cursor_place")};
   for (int k = 1; k < kTileKinds; ++k) ids << tileId(k);
   for (const char* b : {"reset", "load", "save", "plus", "minus"}) ids << QStringLiteral("toyrail_btn_") + QLatin1String(b);
   return ids;

@@ -25,6 +25,11 @@ QImage MarkerPicture(const char* which, qreal dpr = 1.0);
 QImage PaletteGlyph(int kind, qreal dpr = 1.0);
 // A small button's face: "reset", "load", "save", "plus", "minus".
 QImage ToyButtonFace(const char* which, QSize size, qreal dpr = 1.0);
+// The placement cursor, 32 x 32: a small tile under a pin whose point
+// is where the chosen tile lands (kPlaceCursorHotX, kPlaceCursorHotY).
+QImage PlaceCursorPicture(qreal dpr = 1.0);
+constexpr int kPlaceCursorHotX = 16;
+constexpr int kPlaceCursorHotY = 16;
 // Every element id the toy railway draws from.
 QStringList ToyArtIds();
 

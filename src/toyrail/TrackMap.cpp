@@ -107,11 +107,22 @@ TrackMap::TrackMap(int width, int height, std::uint32_t fill)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
 
 void TrackMap::copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int w, int h) {
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const long long v = src.pixel(sx + x, sy + y);
-      setPixel(dx + x, dy + y, v < 0 ? 0u : static_cast<std::uint32_t>(v));
+  // Row by row over the part that lands on this map; source pixels off the source read 0.
+  const int x0 = std::max(0, -dx), x1 = std::min(w, width_ - dx);
+  if (x0 >= x1) return;
+  const int s0 = std::clamp(-sx, x0, x1), s1 = std::clamp(src.width_ - sx, s0, x1);
+  for (int y = std::max(0, -dy); y < h && dy + y < height_; ++y) {
+    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(dy + y) * width_;
+    const int srcY = sy + y;
+    if (srcY < 0 || srcY >= src.height_) {
+      std::fill(row + dx + x0, row + dx + x1, 0u);
+      continue;
     }
+    const std::uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(srcY) * src.width_;
+    std::fill(row + dx + x0, row + dx + s0, 0u);
+    std::copy(in + sx + s0, in + sx + s1, row + dx + s0);
+    std::fill(row + dx + s1, row + dx + x1, 0u);
+  }
 }
 
 const TrackMap& TrackTiles() {

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "ui/FocusMark.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -94,8 +95,20 @@ void mouseRelease(MouseEvents& m, const std::function<void()>& onClick, const QW
 bool keyTaken(const KeyHandler& handler, QKeyEvent* e) {
   if (!handler) return false;
   int key = virtualKey(e->key());
-  handler(key, shiftOf(e->modifiers()));
+  Shift s = shiftOf(e->modifiers());
+  s.repeat = e->isAutoRepeat();
+  handler(key, s);
   return key == 0;
+}
+
+// Return or Space on a tab stop that is not a Qt button: a click, once per press.
+bool keyClicks(const QWidget* w, const std::function<void()>& onClick, QKeyEvent* e) {
+  const int k = e->key();
+  if (!(w->focusPolicy() & Qt::TabFocus) || !onClick) return false;
+  if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Space) return false;
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (!e->isAutoRepeat()) onClick();
+  return true;
 }
 
 // Captions use CR LF for line breaks; Qt wants LF.
@@ -189,6 +202,15 @@ void Control::setEnabled(bool on) { widget_->setEnabled(on); }
 void Control::bringToFront() { widget_->raise(); }
 void Control::setFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 bool Control::focused() const { return widget_->hasFocus(); }
+
+void Control::setTabStop(bool on) {
+  // Qt's own controls take the focus by Tab and by click already; the others (speed
+  // buttons, pictures) by Tab only, as a speed button never took the focus from a click.
+  if (!(widget_->focusPolicy() & Qt::ClickFocus)) widget_->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+  FocusMark::install();
+  FocusMark::setRinged(widget_, on);
+}
+bool Control::tabStop() const { return widget_->focusPolicy() & Qt::TabFocus; }
 
 void Control::setFont(const Font& f) {
   font_ = f;
@@ -459,6 +481,9 @@ class SpeedButtonWidget : public QWidget {
     update();
     if (owner_.onPress) owner_.onPress();
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!keyClicks(this, owner_.onClick, e)) QWidget::keyPressEvent(e);
+  }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton || !pressed_) return;
     pressed_ = false;
@@ -630,6 +655,9 @@ class ImageWidget : public QWidget {
   void mousePressEvent(QMouseEvent* e) override { mousePress(owner_, e); }
   void mouseMoveEvent(QMouseEvent* e) override { mouseMove(owner_, e); }
   void mouseReleaseEvent(QMouseEvent* e) override { mouseRelease(owner_, owner_.onClick, this, e); }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!keyClicks(this, owner_.onClick, e)) QWidget::keyPressEvent(e);
+  }
 
  private:
   Image& owner_;
@@ -715,7 +743,17 @@ PopupMenu::PopupMenu(Form& form, const QString& name) : Component(form, name, Ki
   menu_->setToolTipsVisible(true);
 }
 PopupMenu::~PopupMenu() { delete menu_; }
-void PopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }
+void PopupMenu::popup(const QPoint& globalPos) {
+  menu_->popup(globalPos);
+  // Opened from the keyboard, the first entry is lit, so Return takes it as on any desktop
+  // menu; opened with the mouse, nothing is lit until the pointer is over an entry.
+  if (!FocusMark::keyboardInUse()) return;
+  for (QAction* a : menu_->actions())
+    if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
+      menu_->setActiveAction(a);
+      break;
+    }
+}
 
 MenuItem::MenuItem(Form& form, const QString& name, PopupMenu& menu)
     : Component(form, name, Kind::MenuItem) {

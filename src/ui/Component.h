@@ -40,6 +40,8 @@ enum class Kind {
 enum class MouseButton { Left, Right, Middle };
 struct Shift {
   bool shift = false, ctrl = false, alt = false, left = false, right = false;
+  // A key press that the keyboard repeats because the key is held down.
+  bool repeat = false;
 };
 
 // Key codes are the classic virtual-key numbers (Escape 27, Space 32, F1 112, ...).
@@ -125,6 +127,11 @@ class Control : public Component {
   void bringToFront();
   void setFocus();
   bool focused() const;
+  // A tab stop is reached with Tab, wears the focus mark while it has the focus and the
+  // keyboard is in use, and a speed button or picture acts on Return or Space as on a
+  // click. A mouse click still does not take the focus from where the keyboard left it.
+  void setTabStop(bool on);
+  bool tabStop() const;
   // Mouse moves reach onMouseMove also with no button held (hover highlights).
   void setMouseTracking(bool on);
 

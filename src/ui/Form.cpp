@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "ui/FocusMark.h"
 #include "ui/Ports.h"
 
 namespace ui {
@@ -30,6 +31,9 @@ class FormWidget : public QWidget {
         s.shift = k->modifiers() & Qt::ShiftModifier;
         s.ctrl = k->modifiers() & Qt::ControlModifier;
         s.alt = k->modifiers() & Qt::AltModifier;
+        s.repeat = k->isAutoRepeat();
+        // Before the handler: a panel it opens shows its focus mark at once.
+        FocusMark::keyPressed(*k);
         handling_ = true;
         owner_.onKeyDown(key, s);
         handling_ = false;
@@ -103,6 +107,16 @@ Component& Form::add(std::unique_ptr<Component> c, Component* parent) {
   }
   components_.push_back(std::move(c));
   return *components_.back();
+}
+
+void Form::setTabOrder(std::initializer_list<const char*> names) {
+  QWidget* previous = nullptr;
+  for (const char* name : names) {
+    auto& control = get<Control>(QString::fromLatin1(name));
+    control.setTabStop(true);
+    if (previous) QWidget::setTabOrder(previous, control.widget());
+    previous = control.widget();
+  }
 }
 
 void Form::build(const std::vector<Spec>& table) {

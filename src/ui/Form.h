@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +50,8 @@ class Form {
   // Creates the components of a table in its order; a parent must come before its children.
   void build(const std::vector<Spec>& table);
   Component& add(std::unique_ptr<Component> c, Component* parent);
+  // Makes the named controls tab stops (Control::setTabStop), reached by Tab in this order.
+  void setTabOrder(std::initializer_list<const char*> names);
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Component* find(const QString& name) const;

@@ -159,6 +159,10 @@ class QtDialogs : public Dialogs {
     w->removeEventFilter(&watch);
     w->hide();
     w->setWindowModality(Qt::NonModal);
+    // The keys go back to the window the panel stood over, so a keyboard player goes on
+    // there at once (without a window manager nothing else would give them back).
+    if (Form* main = Application::instance().mainForm(); main && main != &form && main->visible())
+      main->widget()->activateWindow();
     return form.modalResult();
   }
   void message(const QString& text) override {

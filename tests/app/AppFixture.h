@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include "app/AppMain.h"
 #include "app/MainU.h"
@@ -13,7 +16,28 @@
 #include "settings/FormState.h"
 #include "settings/Win1252.h"
 #include "support/Fakes.h"
+#include "ui/FocusMark.h"
 #include "ui/Form.h"
+
+// Shows a window and makes it the active one, so that the keyboard focus lives in it.
+inline void showActive(ui::Form& form) {
+  form.show();
+  QApplication::processEvents();
+  // The offscreen platform activates a window only when its queued activation is
+  // handled, which may come late: make it active as the window system would.
+  if (!form.widget()->isActiveWindow()) QApplication::setActiveWindow(form.widget());
+}
+// A key pressed (and let go) as on the keyboard: to the control with the focus, or to the
+// window when none of its controls has it, through the window's key preview.
+inline void pressKey(ui::Form& form, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     bool repeat = false) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != form.widget()) target = form.widget();
+  QKeyEvent down(QEvent::KeyPress, qtKey, modifiers, QString(), repeat);
+  QApplication::sendEvent(target, &down);
+  QKeyEvent up(QEvent::KeyRelease, qtKey, modifiers, QString(), repeat);
+  QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : form.widget(), &up);
+}
 
 class AppTest : public ::testing::Test {
  protected:
@@ -27,6 +51,8 @@ class AppTest : public ::testing::Test {
     app::createForms();
   }
   void TearDown() override {
+    // The keyboard's use is the program's, not a window's: the next test starts unused.
+    ui::FocusMark::setKeyboardInUse(false);
     ui::Application::instance().destroyForms();
     Init::settings().release();
   }

@@ -1,7 +1,10 @@
 // The start page as a player meets it: the game and level boxes, the lock on them, the
 // sound options, the highscore menu's resets seen in the highscore table, the captions
-// over the two toys of the start picture, its small pictures, and the help pages.
+// over the two toys of the start picture, its small pictures, the help pages, and the
+// page played with the keyboard alone.
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QPainter>
 #include <cmath>
 #include <map>
@@ -12,6 +15,7 @@
 #include "maingame/LevelsU.h"
 #include "maingame/MainScene.h"
 #include "ui/ArtCache.h"
+#include "ui/FocusMark.h"
 
 namespace {
 
@@ -517,6 +521,192 @@ TEST_F(StartPageTest, PicturesAreDrawnAtTheScreensPixelRatio) {
     ASSERT_EQ(two.size(), one.size() * 2) << name.toStdString();
     EXPECT_GT(detailShare(two), 0.05) << name.toStdString() << " is a pixel-doubled copy";
     EXPECT_LT(meanDifference(one, two), 8.0) << name.toStdString() << " shows something else at 2x";
+  }
+}
+
+// ---- the keyboard ---------------------------------------------------------------------
+
+// The names of the controls that Tab reaches from the one with the focus, in turn, until it
+// comes round again (or after 40 presses).
+QStringList tabRound(Form& window, int key) {
+  QStringList names;
+  QWidget* start = QApplication::focusWidget();
+  for (int i = 0; i < 40; ++i) {
+    pressKey(window, key);
+    QWidget* now = QApplication::focusWidget();
+    QString name;
+    for (const auto& c : window.components())
+      if (c->widget() && c->widget() == now) name = c->name();
+    names << (name.isEmpty() ? QStringLiteral("?") : name);
+    if (now == start) break;
+  }
+  return names;
+}
+
+// Tab walks the page as it reads, past the locked choice boxes until they are unlocked,
+// and Shift+Tab walks it back; the page opens with the focus on the language chosen.
+TEST_F(StartPageTest, TabWalksThePageInReadingOrder) {
+  showActive(main());
+  ASSERT_TRUE(main().widget()->isActiveWindow());
+  EXPECT_TRUE(box("DKRB").focused());
+  const QStringList buttons = {"StartupBtn", "HlpBtn",    "ExitBtn",   "BonusBtn0", "BonusBtn1",
+                               "BonusBtn2",  "BonusBtn3", "BonusBtn4", "bonuslabel"};
+  const QStringList options = {"CheckBox1", "CheckBox2", "CheckBox4", "CheckBox3", "HSBtn", "DKRB"};
+  EXPECT_EQ(tabRound(main(), Qt::Key_Tab), buttons + options);
+
+  auto& allowEdit = main().get<SpeedButton>("AllowEditBtn");
+  allowEdit.setTag(95);
+  allowEdit.setEnabled(true);
+  allowEdit.onClick();
+  const QStringList unlocked = buttons + QStringList{"AllowEditBtn", "GameNumberCB", "GameLevelCB"} + options;
+  EXPECT_EQ(tabRound(main(), Qt::Key_Tab), unlocked);
+  QStringList back = unlocked;
+  std::reverse(back.begin(), back.end());
+  back.removeFirst();
+  back << "DKRB";
+  EXPECT_EQ(tabRound(main(), Qt::Key_Backtab), back);
+
+  // The English choice is the one the page opens on when it is chosen.
+  box("UKRB").setChecked(true);
+  main().DKRBClick();
+  main().HlpBtnClick();
+  main().ReturBtnClick();
+  EXPECT_TRUE(box("UKRB").focused());
+}
+
+// Return and Space act on the focused button as a click does, once per press, and the
+// pages' own keys still work from there.
+TEST_F(StartPageTest, ReturnAndSpaceActOnTheFocusedButton) {
+  showActive(main());
+  struct Case {
+    const char* control;
+    int key;
+    int page;  // the page shown afterwards
+  };
+  const Case cases[] = {
+      {"HlpBtn", Qt::Key_Return, 3},    {"BonusBtn0", Qt::Key_Space, 8}, {"BonusBtn1", Qt::Key_Enter, 6},
+      {"BonusBtn2", Qt::Key_Return, 5}, {"BonusBtn3", Qt::Key_Space, 7}, {"BonusBtn4", Qt::Key_Return, 4},
+      {"StartupBtn", Qt::Key_Space, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    ASSERT_TRUE(main().page(2).isActive());
+    auto& control = main().get<Control>(QString::fromLatin1(c.control));
+    control.setFocus();
+    pressKey(main(), c.key, Qt::NoModifier, true);
+    EXPECT_TRUE(main().page(2).isActive()) << "a held key that repeats onto the button does not click it";
+    pressKey(main(), c.key);
+    EXPECT_TRUE(main().page(c.page).isActive());
+    // Escape leads back, from the level too (its clock has not started: nothing to ask).
+    pressKey(main(), Qt::Key_Escape);
+    EXPECT_TRUE(main().page(2).isActive());
+  }
+  EXPECT_TRUE(fake.dialogs->shown.empty());
+
+  // The puzzle box opens the slide puzzle.
+  main().get<Control>("bonuslabel").setFocus();
+  pressKey(main(), Qt::Key_Return);
+  Form& slide = form("SlideF");
+  EXPECT_TRUE(slide.visible());
+  slide.close();
+
+  // The records menu opens on its first entry, so Return shows the table.
+  main().get<Control>("HSBtn").setFocus();
+  pressKey(main(), Qt::Key_Return);
+  QMenu* menu = main().get<PopupMenu>("PopupMenu1").menu();
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_NE(menu->activeAction(), nullptr);
+  EXPECT_EQ(menu->activeAction()->text(), main().get<MenuItem>("VisHS1").caption());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(menu, &enter);
+  ASSERT_EQ(fake.dialogs->shown.size(), 1u);
+  EXPECT_EQ(fake.dialogs->shown[0].clientWidth, 360) << "the records";
+
+  // Space on a check box is the box's own: it ticks.
+  box("CheckBox3").setFocus();
+  const bool extraTime = box("CheckBox3").checked();
+  pressKey(main(), Qt::Key_Space);
+  EXPECT_NE(box("CheckBox3").checked(), extraTime);
+}
+
+int colourDistance(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The focus mark: a ring of ink and brass around the focused control once the keyboard is
+// used, standing out from whatever it sits on, crisp at ratio 2, gone at a mouse press.
+TEST_F(StartPageTest, FocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
+  showActive(main());
+  QWidget* pageWidget = main().page(2).widget();
+  const QRgb ink = qRgb(0x3B, 0x2A, 0x20);
+  for (const char* language : {"DKRB", "UKRB"}) {
+    box(language).setChecked(true);
+    main().DKRBClick();
+    for (const char* name : {"StartupBtn", "ExitBtn", "BonusBtn2", "BonusBtn4", "bonuslabel", "CheckBox1", "HSBtn",
+                             "DKRB"}) {
+      SCOPED_TRACE(testing::Message() << language << " " << name);
+      auto& control = main().get<Control>(QString::fromLatin1(name));
+      // A mouse press anywhere puts the keyboard out of use.
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(image("rutekort").widget(), &press);
+      control.setFocus();
+      ASSERT_TRUE(control.focused());
+      EXPECT_EQ(ui::FocusMark::marked(), nullptr) << "never for a mouse player";
+      // The control and some room around it, in page pixels.
+      const QRect r = control.widget()->geometry().translated(control.widget()->parentWidget()->mapTo(pageWidget, QPoint()));
+      const QRect area = r.adjusted(-10, -10, 10, 10);
+      auto shot = [&] { return pageWidget->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+      const QImage plain = shot();
+
+      pressKey(main(), Qt::Key_Shift);
+      EXPECT_EQ(ui::FocusMark::marked(), nullptr) << "a modifier alone is no use of the keyboard";
+      pressKey(main(), Qt::Key_F2);
+      EXPECT_EQ(ui::FocusMark::marked(), control.widget());
+      const QImage ringed = shot();
+
+      // The ring's bands along the top edge (area pixels: the control's edge is at 10).
+      const int x = 22, edge = 10;
+      const QRgb outer = ringed.pixel(x, edge - 3), band = ringed.pixel(x, edge - 2);
+      EXPECT_LT(colourDistance(outer, ink), 40) << std::hex << outer;
+      EXPECT_GT(qRed(band), 200) << std::hex << band;
+      EXPECT_GT(qRed(band) - qBlue(band), 90) << "brass: " << std::hex << band;
+      // Seen on its ground: the ink or the brass stands well apart from what was there.
+      EXPECT_GT(std::max(colourDistance(outer, plain.pixel(x, edge - 3)), colourDistance(band, plain.pixel(x, edge - 2))),
+                200);
+      // Only the ring changed: a band from 3 pixels outside the control's edge inwards.
+      QRect changes;
+      int changed = 0;
+      for (int y = 0; y < plain.height(); ++y)
+        for (int px = 0; px < plain.width(); ++px)
+          if (plain.pixel(px, y) != ringed.pixel(px, y)) {
+            ++changed;
+            changes |= QRect(px, y, 1, 1);
+          }
+      EXPECT_TRUE(QRect(QPoint(7, 7), r.size() + QSize(6, 6)).contains(changes))
+          << changes.x() << "," << changes.y() << " " << changes.width() << "x" << changes.height();
+      EXPECT_EQ(changes.topLeft(), QPoint(7, 7));
+      EXPECT_GT(changed, 6 * (changes.width() + changes.height()));
+      EXPECT_LT(changed, 10 * (changes.width() + changes.height()));
+
+      // At ratio 2 the bands fall on whole device pixels, none blended at its edges: two
+      // rows of ink, then four of brass.
+      QImage two(area.size() * 2, QImage::Format_ARGB32_Premultiplied);
+      two.setDevicePixelRatio(2);
+      two.fill(Qt::black);
+      pageWidget->render(&two, QPoint(), QRegion(area));
+      for (int row = 0; row < 6; ++row) {
+        const QRgb p = two.pixel(2 * x, 2 * (edge - 3) + row);
+        if (row < 2)
+          EXPECT_LT(colourDistance(p, ink), 40) << "row " << row << " " << std::hex << p;
+        else
+          EXPECT_GT(qRed(p) - qBlue(p), 90) << "row " << row << " " << std::hex << p;
+      }
+
+      QApplication::sendEvent(image("rutekort").widget(), &press);
+      EXPECT_EQ(ui::FocusMark::marked(), nullptr);
+      EXPECT_EQ(shot(), plain) << "the mark goes with a mouse press";
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The dialog window: each panel shown alone in a window shrunk around it, the answers of
 // its buttons and close box, and the highscore table built from the window Tags.
 #include "AppFixture.h"
+#include "ui/FocusMark.h"
 
 namespace {
 
@@ -164,6 +165,98 @@ TEST_F(TogDlgTest, HighscoreMenuShowsHandEditedResults) {
   EXPECT_EQ(fake.dialogs->shown[0].caption, QStringLiteral("Rekorder")) << "the Danish file's caption";
   EXPECT_EQ(fake.dialogs->shown[0].clientWidth, 360);
   EXPECT_TRUE(dlg().get<Label>("Label5").caption().endsWith(QStringLiteral("\r\n34\r\n12")));
+}
+
+// Every panel is usable without a mouse: the keys a player reaches for answer as the
+// buttons they stand for, pressed on the shown window as the keyboard would press them.
+TEST_F(TogDlgTest, KeysAnswerEachPanelAsItsButtonsDo) {
+  struct Case {
+    int kind;
+    std::vector<int> keys;
+    bool yes;
+    int demo;  // DemoChoice afterwards (-1: left alone)
+  };
+  using K = Qt::Key;
+  const Case cases[] = {
+      // The pause closes with the keys that opened it and the usual ones.
+      {TogDlgU::kPause, {K::Key_Space}, true, -1},
+      {TogDlgU::kPause, {K::Key_P}, true, -1},
+      {TogDlgU::kPause, {K::Key_F1}, true, -1},
+      {TogDlgU::kPause, {K::Key_Return}, true, -1},
+      {TogDlgU::kPause, {K::Key_Enter}, true, -1},
+      {TogDlgU::kPause, {K::Key_Escape}, true, -1},
+      // The abort question: Y or J, N, Escape is no, Return takes the focused button.
+      {TogDlgU::kAbort, {K::Key_Y}, true, -1},
+      {TogDlgU::kAbort, {K::Key_J}, true, -1},
+      {TogDlgU::kAbort, {K::Key_N}, false, -1},
+      {TogDlgU::kAbort, {K::Key_Escape}, false, -1},
+      {TogDlgU::kAbort, {K::Key_Return}, false, -1},
+      {TogDlgU::kAbort, {K::Key_Space}, false, -1},
+      {TogDlgU::kAbort, {K::Key_Tab, K::Key_Return}, true, -1},
+      {TogDlgU::kAbort, {K::Key_Left, K::Key_Space}, true, -1},
+      {TogDlgU::kAbort, {K::Key_Tab, K::Key_Tab, K::Key_Return}, false, -1},
+      {TogDlgU::kAbort, {K::Key_Backtab, K::Key_Escape}, false, -1},
+      {TogDlgU::kMessage, {K::Key_Return}, true, -1},
+      {TogDlgU::kMessage, {K::Key_Escape}, true, -1},
+      {TogDlgU::kHighscore, {K::Key_Space}, true, -1},
+      {TogDlgU::kHighscore, {K::Key_Escape}, true, -1},
+      // The toy railway menu opens on cancel; Tab from there comes round to "clear".
+      {TogDlgU::kToyMenu, {K::Key_3}, true, 3},
+      {TogDlgU::kToyMenu, {K::Key_Escape}, false, -1},
+      {TogDlgU::kToyMenu, {K::Key_Return}, false, -1},
+      {TogDlgU::kToyMenu, {K::Key_Tab, K::Key_Return}, true, 0},
+      {TogDlgU::kToyMenu, {K::Key_Up, K::Key_Space}, true, 4},
+      {TogDlgU::kToyMenu, {K::Key_Tab, K::Key_Down, K::Key_Down, K::Key_Return}, true, 2},
+      {TogDlgU::kQuestion, {K::Key_J}, true, -1},
+      {TogDlgU::kQuestion, {K::Key_Y}, true, -1},
+      {TogDlgU::kQuestion, {K::Key_N}, false, -1},
+      {TogDlgU::kQuestion, {K::Key_Escape}, false, -1},
+      {TogDlgU::kQuestion, {K::Key_Return}, false, -1},
+      {TogDlgU::kQuestion, {K::Key_Right, K::Key_Return}, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", first key " << std::hex << c.keys.front());
+    dlg().DemoChoice = -1;
+    bool closed = false;
+    fake.dialogs->answers.push_back([&](Form& f) {
+      showActive(f);
+      for (int key : c.keys) pressKey(f, key);
+      closed = !f.visible();
+      f.hide();
+      return f.modalResult();
+    });
+    EXPECT_EQ(dlg().ShowDialogPanel(c.kind), c.yes);
+    EXPECT_TRUE(closed) << "the last key answers";
+    EXPECT_EQ(dlg().DemoChoice, c.demo);
+  }
+}
+
+// Each panel opens with the focus on its safe button, ringed for a keyboard player; keys
+// that mean nothing there, a held key repeating into it and the game's own modified keys
+// leave it open.
+TEST_F(TogDlgTest, PanelsOpenOnTheSafeButtonAndOtherKeysLeaveThemOpen) {
+  const std::pair<int, const char*> cases[] = {
+      {TogDlgU::kPause, "GoBtn"},          {TogDlgU::kAbort, "NoBtn"},       {TogDlgU::kMessage, "OkBtn"},
+      {TogDlgU::kHighscore, "HScloseBtn"}, {TogDlgU::kToyMenu, "cancelBtn"}, {TogDlgU::kQuestion, "NejBtn"},
+  };
+  ui::FocusMark::setKeyboardInUse(true);
+  for (const auto& [kind, first] : cases) {
+    SCOPED_TRACE(first);
+    fake.dialogs->answers.push_back([&, first = first](Form& f) {
+      showActive(f);
+      auto& button = f.get<Control>(QString::fromLatin1(first));
+      EXPECT_TRUE(button.focused());
+      EXPECT_EQ(ui::FocusMark::marked(), button.widget());
+      for (int key : {int(Qt::Key_A), int(Qt::Key_X), int(Qt::Key_F2), int(Qt::Key_5)}) pressKey(f, key);
+      pressKey(f, Qt::Key_Escape, Qt::NoModifier, true);
+      pressKey(f, Qt::Key_Return, Qt::NoModifier, true);
+      pressKey(f, Qt::Key_Y, Qt::ControlModifier);
+      EXPECT_TRUE(f.visible()) << "still open";
+      f.close();
+      return f.modalResult();
+    });
+    EXPECT_FALSE(dlg().ShowDialogPanel(kind));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game in Xvfb with a fresh settings location, checks the window's client size,
-# opens every bonus page and the help page and returns with Escape, then closes the game
-# with its exit button and expects exit status 0 and a written settings file.
+# opens every bonus page and the help page and returns with Escape, checks that nothing runs
+# while a page, the picture puzzle or the slide puzzle waits for the player, starts and leaves
+# a level and opens the help page with the keyboard alone, then closes the game with its exit
+# button and expects exit status 0 and a written settings file.
 set -euo pipefail
 bin=$1
 for tool in Xvfb xdotool import compare; do
@@ -55,9 +57,13 @@ escape() {
 }
 
 xdotool mousemove --window "$win" 700 10  # off the buttons, so no hover frame
-sleep 1
-# Nothing moves on the start page, so nothing may run: no CPU time while idle.
 cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+# The work that follows the first frame ends within a second here, several under a
+# sanitizer: wait until a whole second passes without CPU time (20 s at most).
+for _ in $(seq 20); do
+  before=$(cpu); sleep 1; [ "$(cpu)" = "$before" ] && break
+done
+# Nothing moves on the start page, so nothing may run: no CPU time while idle.
 before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time while idle for 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle start page uses CPU time"; exit 1; }
@@ -93,12 +99,40 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
     before=$(cpu); sleep 3; after=$(cpu)
     echo "CPU time on the toy railway page with the train stopped, 3 s: $(( (after - before) * 10 )) ms"
     [ $(( after - before )) -le 1 ] || { echo "the idle toy railway page uses CPU time"; exit 1; }
+    # The tin toy opens the picture puzzle; waiting for its first click, nothing may run.
+    windows=$(xdotool search --onlyvisible --pid "$game" | wc -l)
+    click 560 450
+    xdotool mousemove --window "$win" 700 10
+    sleep 1
+    [ "$(xdotool search --onlyvisible --pid "$game" | wc -l)" -gt "$windows" ] || {
+      echo "the tin toy did not open the picture puzzle"; exit 1; }
+    before=$(cpu); sleep 3; after=$(cpu)
+    echo "CPU time with the picture puzzle open and idle, 3 s: $(( (after - before) * 10 )) ms"
+    [ $(( after - before )) -le 1 ] || { echo "the idle picture puzzle uses CPU time"; exit 1; }
   fi
   escape
   shot "back-$3"
   d=$(differs start "back-$3")
   [ "${d:-1}" -lt 2000 ] || { echo "Escape on $3 did not return to the start page ($d pixels differ)"; exit 1; }
 done
+
+# The slide puzzle box on the start page opens the puzzle; once its shuffle has run, it
+# waits for a move and nothing may run.
+windows=$(xdotool search --onlyvisible --pid "$game" | wc -l)
+click 230 200  # bonuslabel
+xdotool mousemove --window "$win" 700 10
+sleep 4
+[ "$(xdotool search --onlyvisible --pid "$game" | wc -l)" -gt "$windows" ] || {
+  echo "the slide puzzle did not open"; exit 1; }
+before=$(cpu); sleep 3; after=$(cpu)
+echo "CPU time with the shuffled slide puzzle open and idle, 3 s: $(( (after - before) * 10 )) ms"
+[ $(( after - before )) -le 1 ] || { echo "the idle slide puzzle uses CPU time"; exit 1; }
+# It opened over the main window's left edge (the screen has no room to its left); moved
+# aside, as a player would drag it, it stays open while the game is played and closed.
+for w in $(xdotool search --onlyvisible --pid "$game"); do
+  [ "$w" = "$win" ] || xdotool windowmove "$w" 760 40
+done
+sleep 0.3
 
 # The Bane page runs nothing until a release on its board starts the reminders.
 click 120 279
@@ -108,6 +142,32 @@ before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time on the idle Bane page for 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle Bane page uses CPU time"; exit 1; }
 escape
+
+# The keyboard alone. The start page opens with the focus on the language; Tab comes round
+# to "Start", Return starts the level and Escape leaves it (its clock has not started);
+# two Tabs and Return open the help page, and Escape comes back.
+key() {
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers "$@"
+  sleep 0.6
+}
+key Tab
+key Return
+shot keys-level
+d=$(differs start keys-level)
+[ "${d:-0}" -gt 20000 ] || { echo "Tab and Return did not start a level"; exit 1; }
+key Escape
+shot keys-back
+d=$(differs start keys-back)
+[ "${d:-1}" -lt 2000 ] || { echo "Escape did not leave the level ($d pixels differ)"; exit 1; }
+key Tab
+key Tab
+key Return
+shot keys-help
+d=$(differs start keys-help)
+[ "${d:-0}" -gt 20000 ] || { echo "Tab, Tab and Return did not open the help page"; exit 1; }
+key Escape
+echo "keyboard: a level started and left, the help page opened and closed"
 
 click 150 129  # ExitBtn
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

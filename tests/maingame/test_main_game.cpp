@@ -565,6 +565,23 @@ TEST_F(GameTest, PauseDoesNotUseTime) {
   EXPECT_EQ(game->remaining, 209);
 }
 
+// A held Space or Escape acts once: the keyboard's repeats neither close the panel the
+// press opened nor open it again.
+TEST_F(GameTest, HeldPauseAndEscapeKeysActOnce) {
+  startLevel(0, 0);
+  loadBoard(quietRows());
+  startClock({12, 5});
+  for (int key : {32, 80, 112, 27}) {
+    int k = key;
+    main->FormKeyDown(k, ui::Shift{.repeat = true});
+    EXPECT_EQ(k, 0) << key << " is still the game's";
+  }
+  EXPECT_TRUE(panels.empty());
+  int key = 80;
+  main->FormKeyDown(key, {});
+  EXPECT_EQ(panels, (std::vector<int>{0}));
+}
+
 TEST_F(GameTest, CompletingALevelWalksThePointerAndSaves) {
   scriptRandom();
   startLevel(0, 3);

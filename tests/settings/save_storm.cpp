@@ -1,7 +1,9 @@
 // Saves one settings file over and over through the real store, each generation with its
-// number on every line, until it is killed. Prints "ready" once the first save is whole.
+// number on every line, until it is killed. Prints "ready N" once two saves are whole, N
+// being the milliseconds the second one took (a sanitized build saves far slower).
 //   settings_save_storm FILE
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 #include "settings/Init.h"
@@ -21,12 +23,14 @@ int main(int argc, char** argv) {
       store.AppendLine(QStringLiteral("C:Form1:Line%1").arg(i) + Init::kFieldSeparator + QString::number(generation));
     store.AppendLine(QStringLiteral("C:End") + Init::kFieldSeparator + QString::number(generation));
   };
+  QElapsedTimer clock;
   for (generation = 1;; ++generation) {
+    if (generation == 2) clock.start();
     store.WriteUserInt(QStringLiteral("Generation"), generation);
     store.SavedSinceLoad = false;
     store.SaveSettings();
-    if (generation == 1) {
-      std::puts("ready");
+    if (generation == 2) {
+      std::printf("ready %lld\n", static_cast<long long>(clock.elapsed()));
       std::fflush(stdout);
     }
   }

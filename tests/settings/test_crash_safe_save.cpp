@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <random>
 
 #include "settings/Init.h"
@@ -48,14 +49,15 @@ TEST(CrashSafeSave, KilledAtRandomMomentsTheFileIsOldOrNewAndWhole) {
   ASSERT_TRUE(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("rolvex.ini"));
   std::mt19937 random(20261216);
-  std::uniform_int_distribution<int> delayMs(0, 25);
   int amongSaves = 0;
   for (int kill = 0; kill < 200; ++kill) {
     QProcess storm;
     storm.start(QStringLiteral(SAVE_STORM_BINARY), {file});
     ASSERT_TRUE(storm.waitForStarted(10000));
-    ASSERT_TRUE(storm.waitForReadyRead(20000)) << "the saver never finished its first save";
-    QThread::msleep(delayMs(random));
+    ASSERT_TRUE(storm.waitForReadyRead(20000)) << "the saver never finished its first saves";
+    // Kills spread over the next few saves, however long a save takes on this build.
+    const int saveMs = std::max(1, storm.readLine().trimmed().split(' ').value(1).toInt());
+    QThread::msleep(std::uniform_int_distribution<int>(0, std::max(25, 3 * saveMs))(random));
     storm.kill();  // SIGKILL
     ASSERT_TRUE(storm.waitForFinished(10000));
 
@@ -63,10 +65,10 @@ TEST(CrashSafeSave, KilledAtRandomMomentsTheFileIsOldOrNewAndWhole) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "kill " << kill << ": the file is gone";
     std::string why;
     const int generation = wholeGeneration(f.readAll(), why);
-    ASSERT_GE(generation, 1) << "kill " << kill << ": the file " << why;
-    if (generation >= 2) ++amongSaves;
+    ASSERT_GE(generation, 2) << "kill " << kill << ": the file " << why;
+    if (generation >= 3) ++amongSaves;
   }
-  // Kills that all landed before the second save would prove nothing about writes.
+  // Kills that all landed before the third save would prove nothing about writes.
   EXPECT_GT(amongSaves, 60) << "too few kills landed while saves were running";
 }
 

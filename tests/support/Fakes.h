@@ -2,6 +2,8 @@
 // sound player, a seeded random source, a fake machine. Install them with installFakePorts().
 #pragma once
 
+#include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -122,8 +124,13 @@ class FakeCursors : public ui::Cursors {
     current_ = number;
     history.push_back(number);
   }
-  void add(int number, const QImage&, int, int) override { registered.push_back(number); }
+  void add(int number, const QImage& picture, int hotX, int hotY) override {
+    registered.push_back(number);
+    pictures[number] = {picture, QPoint(hotX, hotY)};
+  }
   std::vector<int> history, registered;
+  // The last picture and hot spot registered under each number.
+  std::map<int, std::pair<QImage, QPoint>> pictures;
 
  private:
   int current_ = 0;

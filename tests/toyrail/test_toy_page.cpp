@@ -5,8 +5,10 @@
 #include <QFileInfo>
 
 #include "app/AppFixture.h"
+#include "maingame/MainGame.h"
 #include "maingame/MainScene.h"
 #include "maingame/SoundTable.h"
+#include "support/RatioCheck.h"
 #include "texts/SprogU.h"
 #include "toyrail/TintoyU.h"
 #include "toyrail/ToyArt.h"
@@ -104,7 +106,8 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   auto& house = on<SpeedButton>("trackbtn12");
   house.onClick();
   EXPECT_EQ(toy().SelectedTile, 12);
-  EXPECT_EQ(fake.cursors->current(), 5);
+  EXPECT_EQ(fake.cursors->current(), TintoyU::kPlaceCursor);
+  EXPECT_NE(TintoyU::kPlaceCursor, maingame::kMagicCursor) << "the main game's wand keeps its picture";
   // The guide dashes sit on the cell borders.
   EXPECT_EQ(on<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0));
   house.onClick();
@@ -120,6 +123,7 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   on<SpeedButton>("trackbtn1").onClick();
   on<Image>("TintoyLayout").onMouseUp(MouseButton::Left, Shift{}, 700, 10);
   EXPECT_EQ(toy().SelectedTile, -1);
+  EXPECT_NE(on<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0)) << "the guide dashes go with the choice";
   // The marker under the pointer takes the click as a placement while a tile is chosen.
   on<SpeedButton>("trackbtn0").onClick();
   on<Image>("soundimg").onMouseDown(MouseButton::Left, Shift{}, 5, 5);  // page (35, 267): cell (0, 2)
@@ -419,6 +423,72 @@ TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
     EXPECT_FALSE(on<TrackBar>("TrackBar1").hint().isEmpty());
     main().ReturBtnClick();
   }
+}
+
+// At ratio 2 the page's pictures hold twice the pixels and show the same page, sharp: the
+// table top, the laid tiles, the markers, the palette, the buttons and the locomotive on its
+// run; the track map the train follows stays in page pixels, and the locomotive stands on
+// the drawn rails at both ratios.
+TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
+  std::map<QString, QImage> at[2];
+  QRect loko[2];
+  for (int r = 1; r <= 2; ++r) {
+    ui::Application::instance().destroyForms();
+    ui::setPixelRatio(r);
+    ArtCache::instance().clear();
+    app::createForms();
+    main().FormShow();
+    openPage();
+    on<TrackBar>("TrackBar1").setPosition(24);
+    on<SpeedButton>("TintoyStartBtn").onClick();
+    runTicks(150);  // along the top straight and round the first curves
+    for (int guard = 0; guard < 200 && toy().trainState().lokoFrame % 9 != 0; ++guard) runTicks(1);
+    on<SpeedButton>("TintoyStartBtn").onClick();
+    auto& grabs = at[r - 1];
+    auto* page = dynamic_cast<Control*>(main().find(QStringLiteral("TabSheet5")));
+    ASSERT_NE(page, nullptr);
+    grabs[QStringLiteral("page")] = ratiocheck::grabAt(page->widget(), r);
+    for (const char* name : {"TintoyImg", "TintoyLayout", "soundimg", "timeimg", "lokoimg"})
+      grabs[QString::fromLatin1(name)] = on<Image>(name).canvas().image();
+    for (const char* name : {"trackbtn3", "toysavebtn", "tintoyplusbtn", "TintoyStartBtn"})
+      grabs[QString::fromLatin1(name)] = on<SpeedButton>(name).glyph().image();
+    grabs[QStringLiteral("cursor")] = fake.cursors->pictures[TintoyU::kPlaceCursor].first;
+    loko[r - 1] = on<Image>("lokoimg").widget()->geometry();
+    EXPECT_EQ(on<Image>("TintoyImg").canvas().size(), QSize(700, 545)) << "sizes stay in page pixels";
+    const QImage& map = form("TintoyF").get<Image>("sportiles").canvas().image();
+    EXPECT_EQ(map.devicePixelRatio(), 1.0);
+    EXPECT_EQ(map.size(), QSize(87 * 16, 87));
+
+    // The rails drawn on either side of the locomotive's track-map pixel: dark steel 5 page
+    // pixels off the centre line, across the direction of travel, give or take a pixel.
+    const auto& s = toy().trainState();
+    ASSERT_EQ(s.lokoFrame % 9, 0) << "the run stops on a straight";
+    const QImage& tiles = on<Image>("TintoyLayout").canvas().image();
+    const bool eastWest = s.lokoFrame % 18 == 0;
+    int steel = 0;
+    for (int side : {-5, 5}) {
+      const int px = eastWest ? s.trainX : s.trainX + side, py = eastWest ? s.trainY + side : s.trainY;
+      for (int d = -r; d <= r; ++d) {
+        const QRgb c = tiles.pixel(px * r + (eastWest ? 0 : d), py * r + (eastWest ? d : 0));
+        // Rail steel is a dark grey; the ballast and the sleepers around it are warm browns.
+        if (qAlpha(c) == 255 && qRed(c) < 170 && std::abs(qRed(c) - qBlue(c)) < 30 && std::abs(qRed(c) - qGreen(c)) < 30) {
+          ++steel;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(steel, 2) << "rails beside the locomotive at ratio " << r << ", frame " << s.lokoFrame;
+    EXPECT_EQ(on<Image>("lokoimg").left() + 34, s.trainX);
+    EXPECT_EQ(on<Image>("lokoimg").top() + 34, 70 + s.trainY);
+  }
+  ui::setPixelRatio(0);
+  ArtCache::instance().clear();
+  EXPECT_EQ(loko[0], loko[1]) << "the locomotive stands at the same place at both ratios";
+  for (const auto& [name, one] : at[0]) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_TRUE(ratiocheck::sharpAtTwo(one, at[1][name]));
+  }
+  EXPECT_EQ(fake.cursors->pictures[TintoyU::kPlaceCursor].second, QPoint(16, 16)) << "the pin's point";
 }
 
 }  // namespace

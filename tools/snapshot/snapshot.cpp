@@ -1,6 +1,7 @@
 // Snapshot tool: starts the game offscreen and saves every page of the main window, in
-// both languages, the dialog panels, the end-of-level messages, and the main game's nine
-// scenes with a level on them, as PNG files for review and for the README. Run it with
+// both languages, the dialog panels, the start page and the questions with the keyboard's
+// focus mark, the end-of-level messages, and the main game's nine scenes with a level on
+// them, as PNG files for review and for the README. Run it with
 // QT_SCALE_FACTOR=2 for the pictures a HiDPI screen shows.
 //   rolvex_snapshot OUTDIR [inifilename=FILE]
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/AppMain.h"
@@ -19,8 +21,12 @@
 #include "bonus/BlokU.h"
 #include "bonus/godsU.h"
 #include "bonus/slideU.h"
+#include "toyrail/TintoyU.h"
+#include "toyrail/ToyArt.h"
 #include "ui/Timer.h"
+#include "ui/FocusMark.h"
 #include "ui/Form.h"
+#include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 #include "ui/Random.h"
 
@@ -284,6 +290,31 @@ bool saveMessages(MainU::TForm1& main, const QString& out, const char* lang) {
   return ok;
 }
 
+// The toy railway with the train on its way round demo 1 at full speed, and with a piece
+// chosen on the palette (the guide dashes); the placement cursor beside them.
+bool saveToyRailway(MainU::TForm1& main, const QString& out, const char* lang) {
+  auto* toy = dynamic_cast<TintoyU::ToyRailway*>(main.pageGame(TintoyU::kToyPage));
+  if (!toy) return true;
+  main.showPage(TintoyU::kToyPage);
+  auto& speed = main.get<ui::TrackBar>("TrackBar1");
+  const int position = speed.position();
+  speed.setPosition(24);
+  toy->ToyTrainStartClick();  // the horn first, as a player hears it
+  while (toy->trainState().runDistance < 260) ui::clock().pause(20);
+  bool ok = save(main.widget(), QStringLiteral("%1/toyrail-run-%2.png").arg(out, QLatin1String(lang)));
+  toy->ToyTrainStartClick();
+  ui::clock().pause(100);
+  speed.setPosition(position);
+  toy->PaletteClick(4);
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/toyrail-place-%2.png").arg(out, QLatin1String(lang)));
+  toy->PlaceTile(-1000, -1000);  // outside the table: nothing laid, the choice ends
+  const QImage cursor = TintoyU::PlaceCursorPicture(ui::pixelRatio());
+  ok &= cursor.save(QStringLiteral("%1/cursor-place.png").arg(out));
+  main.showPage(2);
+  return ok;
+}
+
 // The two puzzle windows: the slide puzzle shuffled and with its message; the mini puzzle
 // with each of its pictures cut and shuffled and a piece chosen, and whole with its message.
 bool savePuzzles(MainU::TForm1& main, const QString& out, const QString& lang) {
@@ -327,6 +358,32 @@ bool savePuzzles(MainU::TForm1& main, const QString& out, const QString& lang) {
   return ok;
 }
 
+// The start page and the questions as a keyboard player sees them: the focus mark on a
+// start page button and on a choice of the option panel, and on each question's safe answer.
+bool saveKeyboard(MainU::TForm1& main, TogDlgU::TTogDlg& dlg, const QString& out, QLatin1String lang) {
+  bool ok = true;
+  ui::FocusMark::setKeyboardInUse(true);
+  main.showPage(2);
+  QApplication::setActiveWindow(main.widget());
+  for (const char* name : {"HlpBtn", "BonusBtn2", "CheckBox2", "GameLevelCB"}) {
+    // The choice boxes take the focus once unlocked; the page locks them again when shown.
+    if (name == std::string("GameLevelCB")) main.AllowEditBtnClick();
+    main.get<ui::Control>(QString::fromLatin1(name)).setFocus();
+    QApplication::processEvents();
+    ok &= save(main.widget(), QStringLiteral("%1/keys-start-%2-%3.png").arg(out, QLatin1String(name), lang));
+  }
+  for (int kind : {TogDlgU::kPause, TogDlgU::kAbort, TogDlgU::kToyMenu, TogDlgU::kQuestion}) {
+    dlg.widget()->show();
+    QApplication::setActiveWindow(dlg.widget());
+    dlg.ArrangePanel(kind);
+    QApplication::processEvents();
+    ok &= save(dlg.widget(), QStringLiteral("%1/keys-panel-%2-%3.png").arg(out, QLatin1String(kPanelNames[kind]), lang));
+    dlg.widget()->hide();
+  }
+  ui::FocusMark::setKeyboardInUse(false);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +411,7 @@ int main(int argc, char** argv) {
     }
     ok &= saveBane(main, out, lang);
     ok &= saveBlok(main, out, lang);
+    ok &= saveToyRailway(main, out, lang);
     // The dialog window's panels, arranged as for a modal run but shown without one.
     auto& dlg = static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
     for (int kind = 0; kind < 6; ++kind) {
@@ -363,6 +421,7 @@ int main(int argc, char** argv) {
       ok &= save(dlg.widget(), QStringLiteral("%1/panel-%2-%3.png").arg(out, QLatin1String(kPanelNames[kind]), QLatin1String(lang)));
       dlg.widget()->hide();
     }
+    ok &= saveKeyboard(main, dlg, out, QLatin1String(lang));
     ok &= saveGods(main, out, QLatin1String(lang));
     ok &= saveMessages(main, out, lang);
     ok &= savePuzzles(main, out, QString::fromLatin1(lang));

@@ -115,5 +115,7 @@ int main(int argc, char** argv) {
               speed, interval, nominal, achieved, 100.0 * (achieved - nominal) / nominal,
               toy.trainState().runDistance, cpu, wall);
   toy.closing();
+  // The windows go before the application object does, as in the game itself.
+  ui::Application::instance().destroyForms();
   return 0;
 }

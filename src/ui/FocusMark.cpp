@@ -1,0 +1,174 @@
+// The focus ring: one small overlay widget that moves to the focused tab stop.
+#include "ui/FocusMark.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+const char* const kRingedProperty = "rolvexRinged";
+
+// Ink and brass of the palette: the ink edges show on the light pictures and the option
+// panel, the brass band between them on the dark ones.
+const QColor kInk(0x3B, 0x2A, 0x20);
+const QColor kBrassLight(0xFB, 0xE0, 0x8A);
+const QColor kBrassPale(0xF6, 0xD0, 0x6A);
+const QColor kBrass(0xE0, 0xA5, 0x26);
+
+class RingWidget : public QWidget {
+ public:
+  explicit RingWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  // From the outside in: a 1 px ink line, a 2 px brass band with a lighter top, and a 1 px
+  // ink line on the control's own edge. Whole-pixel bands stay crisp at every ratio.
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const QRectF r(rect());
+    auto ring = [&](qreal inset, qreal width, const QBrush& brush, qreal radius) {
+      p.setPen(QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      const qreal a = inset + width / 2;
+      p.drawRoundedRect(r.adjusted(a, a, -a, -a), radius, radius);
+    };
+    QLinearGradient brass(0, 0, 0, height());
+    brass.setColorAt(0, kBrassLight);
+    brass.setColorAt(0.5, kBrassPale);
+    brass.setColorAt(1, kBrass);
+    ring(0, 1, kInk, 6);
+    ring(1, 2, brass, 5);
+    ring(3, 1, kInk, 4);
+  }
+};
+
+// The part of a control the ring goes around: check boxes and radio buttons are wider
+// than their box and text, and a ring around empty room would point at nothing.
+QRect ringedArea(const QWidget* w) {
+  QRect g = w->geometry();
+  if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+    g.setWidth(qMin(g.width(), w->sizeHint().width() + 2));
+  return g;
+}
+
+bool isModifier(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+         key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
+}
+
+class Watcher : public QObject {
+ public:
+  Watcher() : QObject(qApp) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
+  }
+
+  bool keyboard = false;
+
+  void setKeyboard(bool on) {
+    if (keyboard == on) return;
+    keyboard = on;
+    update();
+  }
+
+  QWidget* marked() const { return ring_ && ring_->isVisible() ? target_.data() : nullptr; }
+
+  // Puts the ring around the focused tab stop, or takes it away.
+  void update() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool ringed = focus && focus->property(kRingedProperty).toBool();
+    // Qt's own focus frames (a blue line inside check boxes and push buttons) come with
+    // this attribute after a Tab; the ring stands in for them.
+    if (ringed) focus->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const bool show = keyboard && ringed && focus->parentWidget() && focus->isVisible();
+    if (!show) {
+      target_ = nullptr;
+      if (ring_) ring_->hide();
+      return;
+    }
+    target_ = focus;
+    QWidget* parent = focus->parentWidget();
+    if (!ring_)
+      ring_ = new RingWidget(parent);
+    else if (ring_->parentWidget() != parent)
+      ring_->setParent(parent);
+    ring_->setGeometry(ringedArea(focus).adjusted(-FocusMark::kOutside, -FocusMark::kOutside,
+                                                  FocusMark::kOutside, FocusMark::kOutside));
+    ring_->raise();
+    ring_->show();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+        if (!isModifier(static_cast<QKeyEvent*>(e)->key())) setKeyboard(true);
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        setKeyboard(false);
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Hide:
+      case QEvent::Show:
+      case QEvent::EnabledChange:
+        if (watched == target_.data()) update();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> target_;
+  QPointer<QWidget> ring_;
+};
+
+Watcher* watcher() {
+  static QPointer<Watcher> w;
+  if (!w && qApp) w = new Watcher;
+  return w;
+}
+
+}  // namespace
+
+void FocusMark::install() { watcher(); }
+
+bool FocusMark::keyboardInUse() {
+  Watcher* w = watcher();
+  return w && w->keyboard;
+}
+
+void FocusMark::setKeyboardInUse(bool on) {
+  if (Watcher* w = watcher()) w->setKeyboard(on);
+}
+
+void FocusMark::keyPressed(const QKeyEvent& key) {
+  if (!isModifier(key.key())) setKeyboardInUse(true);
+}
+
+void FocusMark::setRinged(QWidget* widget, bool on) {
+  widget->setProperty(kRingedProperty, on);
+  if (Watcher* w = watcher()) w->update();
+}
+
+QWidget* FocusMark::marked() {
+  Watcher* w = watcher();
+  return w ? w->marked() : nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+// The focus mark: a ring in the game's colours around the tab stop that has the keyboard
+// focus, shown only while the player uses the keyboard.
+#pragma once
+
+class QKeyEvent;
+class QWidget;
+
+namespace ui {
+
+// Desktop games show where the keyboard is only to those who use it: the mark appears at
+// the first key press and goes at the next mouse press, so a player who only uses the
+// mouse never sees it. It rings the controls made tab stops (Control::setTabStop) and
+// follows them as they move, hide or lose the focus.
+class FocusMark {
+ public:
+  // Starts watching the keyboard, the mouse and the focus; later calls do nothing.
+  static void install();
+  static bool keyboardInUse();
+  // What a key press or a mouse press would do; for tools that draw a page as a keyboard
+  // player sees it.
+  static void setKeyboardInUse(bool on);
+  // A key pressed somewhere in the program (forms with key preview report theirs before
+  // acting on them, so a panel they open already shows its mark).
+  static void keyPressed(const QKeyEvent& key);
+  // Lets the mark ring the widget while it has the focus.
+  static void setRinged(QWidget* widget, bool on);
+  // The control ringed now, or null.
+  static QWidget* marked();
+  // How far the ring reaches outside the control's edge, in pixels.
+  static constexpr int kOutside = 3;
+};
+
+}  // namespace ui
