@@ -108,6 +108,13 @@ const PairsScene* pairsScene(int game) {
 }  // namespace
 
 void PaintScenePicture(Image& target, const QImage& source) {
+  // A picture of the control's own size is shown as it is, its pixels shared with the
+  // resource it came from rather than painted into a second copy.
+  if (ui::pageSize(source) == QSize(target.width(), target.height()) &&
+      source.format() == QImage::Format_ARGB32_Premultiplied) {
+    target.setPicture(source);
+    return;
+  }
   QImage picture = ui::blankPicture(QSize(target.width(), target.height()), source.devicePixelRatio());
   QPainter painter(&picture);
   painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -518,6 +518,7 @@ class SpeedButtonWidget : public QWidget {
     if (e->button() != Qt::LeftButton) return;
     pressed_ = true;
     update();
+    if (owner_.onPress) owner_.onPress();
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (!keyClicks(this, owner_.onClick, e)) QWidget::keyPressEvent(e);
@@ -668,14 +669,27 @@ class ImageWidget : public QWidget {
   explicit ImageWidget(Image& owner) : owner_(owner) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     const QImage& img = owner_.canvas_.image();
     if (img.isNull()) return;
     QPainter p(this);
-    if (owner_.stretch)
+    if (owner_.stretch) {
       p.drawImage(rect(), img);
-    else
+      return;
+    }
+    // A picture behind a moving one (the station behind the train and the clock) repaints
+    // a region of several rectangles. Drawn through that region at once, the raster engine
+    // blends span by span and hands the spans to its thread pool, waking two workers for
+    // every tick; each rectangle on its own is a plain copy on this thread.
+    const QRegion& region = e->region();
+    if (region.rectCount() <= 1) {
       p.drawImage(0, 0, img);
+      return;
+    }
+    for (const QRect& r : region) {
+      p.setClipRect(r);
+      p.drawImage(0, 0, img);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override { mousePress(owner_, e); }
   void mouseMoveEvent(QMouseEvent* e) override { mouseMove(owner_, e); }

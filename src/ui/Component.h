@@ -256,6 +256,8 @@ class SpeedButton : public Control {
   void setDown(bool on);
   bool flat() const { return flat_; }
   void setFlat(bool on);
+  // The left button went down on it: its click (onClick) follows at the release.
+  std::function<void()> onPress;
 
  private:
   friend class SpeedButtonWidget;
