@@ -1,6 +1,8 @@
 // The program's entry.
 #include "app/AppMain.h"
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include "texts/SprogU.h"
 #include "toyrail/TintoyU.h"
 #include "ui/ArtCache.h"
+#include "ui/GameStyle.h"
 #include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
 
@@ -32,6 +35,7 @@ extern "C" __attribute__((used)) const char kRolvexFileVersionRecord[] = "ROLVEX
 namespace app {
 
 void createForms() {
+  ui::installGameStyle();
   auto& a = ui::Application::instance();
   a.create<MainU::TForm1>();
   a.create<ResU::TRes>();
@@ -107,6 +111,10 @@ int run(int argc, char** argv) {
       return 0;
     }
   }
+  // Through the X server's shared memory every flush ends in a round trip before the next
+  // paint may touch the segment, which wakes two threads on each tick of the level clock;
+  // a window this small sends its few changed pixels over the socket just as fast.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rolvex"));
   // Ties the window to the installed desktop entry (its icon and name in docks and
@@ -122,7 +130,11 @@ int run(int argc, char** argv) {
   const bool reportPaint = quitAfterPaint || qEnvironmentVariableIsSet("ROLVEX_REPORT_FIRST_PAINT");
   auto* firstPaint = new AfterFirstPaint(main.widget(), [&main, quitAfterPaint, reportPaint] {
     if (reportPaint) {
-      std::printf("painted %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+      rusage u{};
+      getrusage(RUSAGE_SELF, &u);
+      const long long cpuMs = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000LL +
+                              (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+      std::printf("painted %lld cpu %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), cpuMs);
       std::fflush(stdout);
     }
     if (quitAfterPaint) {  // start-up measurements (tools/startbench) end here

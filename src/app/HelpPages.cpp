@@ -93,15 +93,15 @@ const Page kDanish = {
               "brikkerne ovenover falder ned, og nye kommer til."},
              {"Fjern alle lag",
               "Felterne har op til tre lag: papir, træ og stål. En række tager et lag af hvert "
-              "af sine felter; brikker på stål kan ikke flyttes. Banen er klaret, når <b>alle "
+              "af sine felter; brikker på stål kan ikke flyttes. Niveauet er klaret, når <b>alle "
               "lag er væk</b>."},
              {"Uret og toget",
-              "Uret starter ved dit første klik, og toget ruller ind mod perronen: når det er "
-              "fremme, er tiden gået. Klokken ringer, når tiden er knap; til sidst blinker "
-              "brættet."},
-             {"15 baner pr. station",
-              "Hvert spil har sin station og 15 baner; viseren på vandtårnet viser, hvor langt "
-              "du er nået. Point gives for ryddede brikker og lag – flest for dit eget træk."},
+              "Uret starter ved dit første klik, og toget ruller ind: når det er ved perronen, "
+              "er tiden gået. Klokken ringer, når tiden er knap."},
+             {"15 niveauer pr. station",
+              "Hvert spil har sin station og 15 niveauer; viseren på vandtårnet viser, hvor "
+              "langt du er nået. Point gives for ryddede brikker og lag – flest for dit eget træk. "
+              "Over 90 klarede niveauer og Blok-spil åbner <b>låsen</b> på startsiden."},
          }},
         {"Præmier og hjælpere",
          {
@@ -111,7 +111,7 @@ const Page kDanish = {
               "helt«."},
              {"Mærkerne M og T",
               "En brik med <b>lup (M)</b> giver en magisk ladning, når den ryddes; en med "
-              "<b>ur (T)</b> giver ekstra tid, mens toget venter."},
+              "<b>ur (T)</b> giver ekstra tid og holder toget tilbage en stund."},
              {"Den røde lanterne",
               "Hvert felt, lanternen falder igennem, får et lag mere – undtagen når "
               "præmieikoner rydder felter helt."},
@@ -128,9 +128,9 @@ const Page kDanish = {
              {"Gods",
               "Skub vognpar ind på sporene: <b>↑&nbsp;↓</b>&nbsp;flytter, <b>←</b>&nbsp;vender, "
               "<b>→</b>&nbsp;skubber. Tre eller flere ens vogne, der rører hinanden, forsvinder, "
-              "og point køber et lokomotiv."},
+              "og for point kan du købe et lokomotiv."},
              {"Blok",
-              "Klik grupper af ens skilte væk, og ryd brættet på færrest træk. "
+              "Klik grupper af ens skilte væk, og ryd brættet med så få træk som muligt. "
               "<b>Backspace</b> fortryder."},
              {"Bane",
               "Klik for at dreje skinner, træk for at bytte dem. Forbind A med B, før "
@@ -166,13 +166,12 @@ const Page kEnglish = {
               "each of its cells; icons on steel cannot move. The level is won when <b>every "
               "layer is gone</b>."},
              {"Clock and train",
-              "The clock starts at your first click, and the train rolls in towards the "
-              "platform: when it arrives, time is up. The bell rings as time runs short; at the "
-              "end the board blinks."},
+              "The clock starts at your first click, and the train rolls in: when it reaches the "
+              "platform, time is up. The bell rings as time runs short."},
              {"15 levels per station",
-              "Each game has its station and 15 levels; the pointer on the water tower shows how "
-              "far you have come. You score for icons and layers cleared – most for your own "
-              "move."},
+              "Each station has 15 levels; the pointer on the water tower shows how far you have "
+              "come. Icons and layers cleared score – most in your own move. Over 90 levels and "
+              "Blocks games won open the <b>padlock</b> on the start page."},
          }},
         {"Prizes and helpers",
          {
@@ -182,7 +181,7 @@ const Page kEnglish = {
               "fully”."},
              {"The markers M and T",
               "An icon with the <b>magnifier (M)</b> gives a magic charge when cleared; one with "
-              "the <b>clock (T)</b> gives extra time while the train waits."},
+              "the <b>clock (T)</b> gives extra time and holds the train for a while."},
              {"The red lantern",
               "Every cell the lantern falls through gains a layer – except while prize icons "
               "clear cells fully."},

@@ -35,6 +35,8 @@ constexpr int kRBPanelColour = 12168362;
 constexpr int kTimeLabelColour = 490056;
 // The room between an end-of-level message and the edge of its plate.
 constexpr int kMessageMargin = 10;
+constexpr int kInstructionMargin = 9;
+constexpr int kCountMargin = 4;
 constexpr int kBuildLabelColour = rgb(0, 0, 160);
 constexpr int kPackedNone = 99989998;
 
@@ -133,11 +135,14 @@ void TForm1::buildGamePage() {
        .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true},
       {.name = "Label9", .kind = Kind::Label, .parent = "TabSheet1", .left = 10, .top = 10,
        .caption = "", .visible = false, .colour = rgb(0xFB, 0xF3, 0xDE),
-       .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true},
+       .fontColour = rgb(0x3B, 0x2A, 0x20), .fontSize = 10, .bold = true, .align = Align::Center},
   });
-  // The count and the pairs instruction sit on small cream plates, readable over any scene.
-  get<Label>("Magicno").setTransparent(false);
-  get<Label>("Label9").setTransparent(false);
+  // The count sits on a small padded plate, readable over any scene.
+  get<Label>("Magicno").setPlated(true);
+  get<Label>("Magicno").setMargin(kCountMargin);
+  // The pairs instruction is a sign of the station, padded like the others.
+  get<Label>("Label9").setPlated(true);
+  get<Label>("Label9").setMargin(kInstructionMargin);
   // The end-of-level messages stand on a larger plate over the emptied board.
   get<Label>("GameLabel").setTransparent(false);
   get<Label>("GameLabel").setMargin(kMessageMargin);
@@ -265,6 +270,7 @@ void TForm1::wireHandlers() {
   onKeyDown = [this](int& key, Shift s) { FormKeyDown(key, s); };
 
   get<SpeedButton>("StartupBtn").onClick = [this] { StartupBtnClick(); };
+  get<SpeedButton>("StartupBtn").onPress = [this] { PrepareLevelStart(); };
   get<SpeedButton>("HlpBtn").onClick = [this] { HlpBtnClick(); };
   get<SpeedButton>("ExitBtn").onClick = [this] { ExitBtnClick(); };
   for (int n = 0; n < 5; ++n)
@@ -367,8 +373,8 @@ void TForm1::FormShow() {
   games.clear();
   for (int g = 0; g < LevelsU::gameCount; ++g) games.addItem(LevelsU::gameName(g));
   mainGame->defaultCursor = defaultCursor;
-  // The board's sprites are set up once the first frame is painted (LoadDeferredArt) or
-  // by the first level start, whichever comes first.
+  // The board's sprites are set up when the start button is pressed (PrepareLevelStart)
+  // or by the first level start, whichever comes first.
 
   // The stored state: defaults, then the file; a file of another layout keeps its window
   // positions and other restored states, but the defaults win for everything they set.
@@ -383,7 +389,10 @@ void TForm1::FormShow() {
     store.WriteUserInt(QStringLiteral("VER"), Init::kSettingsVersion);
   }
 
-  captionVersion_ = QStringLiteral("    v ") + Init::FileVersionText(system().executablePath());
+  // The build's own version: reading it back out of the executable file mapped the whole
+  // program at start for a text it was compiled with (the record stays in the file for
+  // outside tools).
+  captionVersion_ = QStringLiteral("    v ") + versionText();
   DKRBClick();
   Init::ReportUnreadableSettings();
 
@@ -437,6 +446,12 @@ void TForm1::FormShow() {
 void TForm1::LoadDeferredArt() {
   cursors().add(5, picture(QStringLiteral("MagicCursor")), magicCursorHotSpot().x(),
                 magicCursorHotSpot().y());
+}
+
+void TForm1::PrepareLevelStart() {
+  // The board's sprites and the chosen game's pictures cost some 15 MB that the start page
+  // and the bonus pages never need: they are made while the start button is held down, so
+  // that the click's level start still switches the page within a frame.
   mainGame->SetUpSprites();
   mainGame->WarmUp(currentGame);
 }

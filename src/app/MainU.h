@@ -36,6 +36,8 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void FormCreate();
   // Pictures the first frame does not need (the magic cursor), loaded after it is painted.
   void LoadDeferredArt();
+  // Makes what a level start needs, ahead of the click that starts it.
+  void PrepareLevelStart();
   void FormShow();
   void FormActivate();
   bool FormCloseQuery();

@@ -67,7 +67,9 @@ void MainGame::Timer2Timer() {
   switch (state) {
     case 1:
       clockRunning = true;
-      clockStart = ui::clock().now();
+      // The tick that starts the clock is the origin of its seconds, so a late wake-up
+      // does not show the previous second at the next tick.
+      clockStart = ui::clock().paceFrom();
       if (!specialLevel) form_.get<Image>("MellemImg").setVisible(true);
       next(timer, timeLimit < kLongLimit || specialLevel ? 16 : 2, kTickMs);
       break;

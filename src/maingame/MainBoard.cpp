@@ -139,13 +139,25 @@ void MainGame::moveSpriteTo(int n, int left, int top) {
 
 void MainGame::HideSprite(int n) { moveSpriteTo(n, sprites_[n]->left(), kHiddenTop); }
 
+const QImage& MainGame::stripCell(const Canvas& strip, int index) {
+  const auto key = qMakePair(strip.image().cacheKey(), index);
+  auto it = stripCells_.find(key);
+  if (it == stripCells_.end()) {
+    // The same cut as copying the cell's square onto a sprite, made once.
+    Canvas cell;
+    cell.setSize(kCellSize, kCellSize);
+    cell.copyRect(QRect(0, 0, kCellSize, kCellSize), strip, QRect(index * kCellSize, 0, kCellSize, kCellSize));
+    it = stripCells_.insert(key, cell.image());
+  }
+  return *it;
+}
+
 void MainGame::DrawTile(int col, int row, bool active, int tile) {
   if (!onBoard(col, row) || !res_ || tile < 0 || tile >= kTileCount) return;
   const int n = board.at(col, row).tileSprite;
   if (n < kFirstTileSprite) return;
   const Canvas& strip = res_->get<Image>(active ? "ActiveTiles" : "Tiles").canvas();
-  sprites_[n]->canvas().copyRect(QRect(0, 0, kCellSize, kCellSize), strip,
-                                 QRect(tile * kCellSize, 0, kCellSize, kCellSize));
+  sprites_[n]->setPicture(stripCell(strip, tile));
   spriteState[n].picture = tile;
   spriteState[n].active = active;
 }
@@ -155,9 +167,7 @@ void MainGame::DrawIcon(int col, int row, int icon) {
   if (n < 1 || n > kIconSprites || !res_) return;
   Image& s = *sprites_[n];
   moveSpriteTo(n, col * kCellSize, row * kCellSize);
-  const Canvas& icons = res_->get<Image>("Icons").canvas();
-  s.canvas().copyRect(QRect(0, 0, kCellSize, kCellSize), icons,
-                      QRect(icon * kCellSize, 0, kCellSize, kCellSize));
+  s.setPicture(stripCell(res_->get<Image>("Icons").canvas(), icon));
   const char marker = spriteState[n].marker;
   if (marker == 'M' || marker == 'T') {
     // DivImg holds the clock ("T") at x 0 and the magnifier ("M") at x 16.

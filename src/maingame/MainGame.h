@@ -4,6 +4,7 @@
 // window; it works on the window's components by name and on the pictures of TRes.
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -209,6 +210,9 @@ class MainGame {
   int& totalScore_;
   ui::Form* res_ = nullptr;
   std::array<ui::Image*, kSpriteCount + 1> sprites_{};
+  // Cell `index` of a picture strip, cut once and shared by every sprite that shows it.
+  const QImage& stripCell(const ui::Canvas& strip, int index);
+  QHash<QPair<qint64, int>, QImage> stripCells_;
   bool spritesReady_ = false;
   int levelRun_ = 0;
   bool levelWon_ = false;

@@ -56,12 +56,14 @@ constexpr int kBlack = 0;
 constexpr int kSilver = 12632256;
 constexpr int kClockColour = 490056;
 
+// The disc and its count of games 1, 3 and 6 stand beside their water tower's gauge, not
+// on it: the gauge must stay readable and the pointer must show at every level.
 constexpr SceneRow kScenes[] = {
     {0, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockColour, 66, 54, 426, 406},
-    {1, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {50, 218}, {70, 242}, {27, 453}, kClockColour, 172, 11, 426, 406},
-    {3, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {46, 202}, {75, 232}, {34, 459}, kMaroon, 157, 17, 426, 406},
+    {1, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {60, 218}, {80, 242}, {27, 453}, kClockColour, 172, 11, 426, 406},
+    {3, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {66, 202}, {95, 232}, {34, 459}, kMaroon, 157, 17, 426, 406},
     {4, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, {56, 460}, kBlack, 154, 6, 426, 406},
-    {6, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {40, 180}, {40, 260}, {66, 440}, kSilver, 126, 70, 426, 406},
+    {6, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {18, 180}, {18, 218}, {66, 440}, kSilver, 126, 70, 426, 406},
     {7, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockColour, 65, 54, 427, 440},
 };
 // The last level of the last game is played at night: the pointer stands out of sight.
@@ -106,6 +108,13 @@ const PairsScene* pairsScene(int game) {
 }  // namespace
 
 void PaintScenePicture(Image& target, const QImage& source) {
+  // A picture of the control's own size is shown as it is, its pixels shared with the
+  // resource it came from rather than painted into a second copy.
+  if (ui::pageSize(source) == QSize(target.width(), target.height()) &&
+      source.format() == QImage::Format_ARGB32_Premultiplied) {
+    target.setPicture(source);
+    return;
+  }
   QImage picture = ui::blankPicture(QSize(target.width(), target.height()), source.devicePixelRatio());
   QPainter painter(&picture);
   painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -14,8 +14,11 @@ namespace maingame {
 using namespace ui;
 
 namespace {
-constexpr int kInstructionLeft = 10;
-constexpr int kInstructionTop = 42;
+// The pairs instruction stands under the cards, its right edge in line with the last
+// column of both pairs layouts: there it hides only sea, sand or heath, never the
+// lighthouse, the stations or a card.
+constexpr int kInstructionRight = 660;
+constexpr int kInstructionTop = 348;
 }  // namespace
 
 void MainGame::StartLevel() {
@@ -69,10 +72,9 @@ void MainGame::StartLevel() {
     BuildPairsBoard();
     if (!still(run)) return;
     panel.setVisible(true);
-    // The instruction stands in the station's column, just below the game's buttons.
-    label9.setLeft(kInstructionLeft);
-    label9.setTop(kInstructionTop);
     label9.setVisible(true);
+    label9.setLeft(kInstructionRight - label9.width());
+    label9.setTop(kInstructionTop);
     for (const char* name : {"Magic", "ViserImg", "MellemImg", "PersonImg", "GreenImg"})
       form_.get<Image>(QString::fromLatin1(name)).setVisible(false);
     form_.get<Label>("Magicno").setVisible(false);

@@ -494,8 +494,8 @@ void ToyRailway::SpeedStep(int delta) {
 void ToyRailway::armTrain(int ms) {
   auto& timer = get<Timer>("Timer1");
   timer.setTag(kTrainState);
-  pacer_.restart(ui::clock().now(), ms);
-  timer.setInterval(ms);
+  pacer_.restart(ui::clock().paceFrom(), ms);
+  timer.setDeadline(pacer_.due());
 }
 
 void ToyRailway::ToyTrainStartClick() {
@@ -577,22 +577,22 @@ void ToyRailway::ToyTrainTick() {
   }
   if (r.windHalt) {
     // The horn and the 2 s halt run together; the next tick comes when both are over.
-    const std::int64_t start = ui::clock().now();
+    const std::int64_t start = ui::clock().paceFrom();
     maingame::PlayHornSequence();
     if (ui::clock().quitting()) return;
-    const int rest = static_cast<int>(std::max<std::int64_t>(1, kWindHaltMs - (ui::clock().now() - start)));
     timer.setTag(kTrainState);
-    pacer_.restart(ui::clock().now(), rest);
-    timer.setInterval(rest);
+    pacer_.restart(std::max(start + kWindHaltMs, ui::clock().paceFrom()), 0);
+    timer.setDeadline(pacer_.due());
     return;
   }
   timer.setTag(kTrainState);
-  if (r.event) {
-    pacer_.restart(ui::clock().now(), interval);
-    timer.setInterval(interval);
-  } else {
-    timer.setInterval(pacer_.advance(ui::clock().now(), interval, ran));
-  }
+  // The pacer's due time is the timer's deadline: the catch-up and the timer count on
+  // the same clock.
+  if (r.event)
+    pacer_.restart(ui::clock().paceFrom(), interval);
+  else
+    pacer_.advance(ui::clock().now(), interval, ran);
+  timer.setDeadline(pacer_.due());
 }
 
 // TrainHost: the locomotive's picture sits centred on its track-map pixel.

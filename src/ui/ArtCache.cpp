@@ -1,7 +1,9 @@
 // The art cache and the program's named pictures; see ArtCache.h and assets/STYLE.md.
 #include "ui/ArtCache.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -25,9 +27,27 @@ QString ArtCache::fileOf(const QString& id) {
   return QStringLiteral(":/art/") + id.left(cut) + QStringLiteral(".svg");
 }
 
+namespace {
+// How long parsed files stay after their last use: longer than the gaps between the
+// pictures of one page or one level start.
+constexpr int kReleaseAfterMs = 3000;
+}  // namespace
+
+void ArtCache::scheduleRelease() {
+  if (releaseScheduled_ || !QCoreApplication::instance()) return;
+  releaseScheduled_ = true;
+  QTimer::singleShot(kReleaseAfterMs, QCoreApplication::instance(), [this] {
+    releaseScheduled_ = false;
+    releaseFiles();
+  });
+}
+
+void ArtCache::releaseFiles() { renderers_.clear(); }
+
 QSvgRenderer* ArtCache::rendererFor(const QString& id) {
   const QString file = fileOf(id);
   if (file.isEmpty()) return nullptr;
+  scheduleRelease();
   auto it = renderers_.find(file);
   if (it == renderers_.end()) {
     std::unique_ptr<QSvgRenderer> renderer;
@@ -97,7 +117,7 @@ QImage ArtCache::render(const QString& id, QSize size, qreal dpr, Qt::AspectRati
   renderer->render(&painter, id, mapped);
   painter.end();
 
-  images_.insert(key, image);
+  if (qint64(image.width()) * image.height() <= kLargestKept) images_.insert(key, image);
   return image;
 }
 

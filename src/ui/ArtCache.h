@@ -47,6 +47,13 @@ class ArtCache {
 
   // Forgets the rendered and composed images; the parsed files stay loaded.
   void clear();
+  // Forgets the parsed files (they are parsed again when next asked for). Done by itself a
+  // little while after the last use, so a burst of pictures parses each file once and the
+  // parsed documents with their path caches do not stay for the life of the program.
+  void releaseFiles();
+  // Renders of more than this many device pixels (whole pages and scenes) are not kept:
+  // the controls that show them hold them, and a second copy would only double them.
+  static constexpr qint64 kLargestKept = 64 * 1024;
 
   // How many art files have been parsed so far.
   int loadedFileCount() const { return static_cast<int>(renderers_.size()); }
@@ -54,6 +61,8 @@ class ArtCache {
  private:
   ArtCache() = default;
   QSvgRenderer* rendererFor(const QString& id);
+  void scheduleRelease();
+  bool releaseScheduled_ = false;
   static QRectF frameOf(QSvgRenderer* renderer, const QString& id);
 
   struct Key {

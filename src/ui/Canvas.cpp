@@ -13,7 +13,12 @@ QRgb toRgb(int colour) { return toQColor(colour).rgba(); }
 
 void Canvas::setSize(int w, int h) {
   size_ = QSize(qMax(0, w), qMax(0, h));
-  image_ = blankPicture(size_);
+  // The board's 260 sprites start blank: they share one blank picture, each detaching
+  // only when it is drawn on.
+  static QImage lastBlank;
+  if (lastBlank.isNull() || pageSize(lastBlank) != size_ || lastBlank.devicePixelRatio() != pixelRatio())
+    lastBlank = blankPicture(size_);
+  image_ = lastBlank;
   touched();
 }
 

@@ -122,10 +122,13 @@ QString displayText(const QString& caption) {
 void applyFont(QWidget* w, const Font& f) {
   w->setFont(f.toQFont());
   if (f.colour != kColourNone) {
+    // The disabled group keeps the style's grey, so a locked control looks locked.
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, toQColor(f.colour));
-    p.setColor(QPalette::Text, toQColor(f.colour));
-    p.setColor(QPalette::ButtonText, toQColor(f.colour));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(group, QPalette::WindowText, toQColor(f.colour));
+      p.setColor(group, QPalette::Text, toQColor(f.colour));
+      p.setColor(group, QPalette::ButtonText, toQColor(f.colour));
+    }
     w->setPalette(p);
   }
 }
@@ -233,13 +236,39 @@ void Control::hintChanged() {
 // ---- Label -----------------------------------------------------------------------
 
 namespace {
+constexpr int kPlateShadow = 2;
+
 // Measuring text is the costly part of creating a label: an auto-sized label measures
 // itself only when it is about to be shown or when its size is asked for.
 class LabelWidget : public QLabel {
  public:
   explicit LabelWidget(Label& owner) : owner_(owner) {}
+  bool plated = false;
 
  protected:
+  // The plate of the game's signs: a cream face with a soft gradient, an ink outline, a
+  // thin enamel-blue line inside it and a translucent ink shadow below right. Drawn at
+  // paint time, so it is crisp at any pixel ratio.
+  void paintEvent(QPaintEvent* e) override {
+    if (plated) {
+      QPainter p(this);
+      p.setRenderHint(QPainter::Antialiasing);
+      const QRectF face = QRectF(rect()).adjusted(0.8, 0.8, -kPlateShadow - 0.8, -kPlateShadow - 0.8);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x3B, 0x2A, 0x20, 70));
+      p.drawRoundedRect(face.translated(kPlateShadow, kPlateShadow), 5, 5);
+      QLinearGradient fill(face.topLeft(), face.bottomLeft());
+      fill.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
+      fill.setColorAt(1, QColor(0xF6, 0xE9, 0xC8));
+      p.setBrush(fill);
+      p.setPen(QPen(QColor(0x3B, 0x2A, 0x20), 1.6));
+      p.drawRoundedRect(face, 5, 5);
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(QColor(0x4F, 0x86, 0xB8, 150), 1));
+      p.drawRoundedRect(face.adjusted(3, 3, -3, -3), 3, 3);
+    }
+    QLabel::paintEvent(e);
+  }
   void showEvent(QShowEvent* e) override {
     owner_.syncGeometry();
     QLabel::showEvent(e);
@@ -302,6 +331,16 @@ void Label::setAlignment(Align a) {
 void Label::setMargin(int pixels) {
   label_->setMargin(pixels);
   fit();
+}
+
+void Label::setPlated(bool on) {
+  auto* w = static_cast<LabelWidget*>(label_);
+  w->plated = on;
+  if (on) setTransparent(true);
+  // Room for the shadow, outside the text's margin.
+  label_->setContentsMargins(0, 0, on ? kPlateShadow : 0, on ? kPlateShadow : 0);
+  fit();
+  label_->update();
 }
 
 void Label::setBoxed(bool on) {
@@ -479,6 +518,7 @@ class SpeedButtonWidget : public QWidget {
     if (e->button() != Qt::LeftButton) return;
     pressed_ = true;
     update();
+    if (owner_.onPress) owner_.onPress();
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (!keyClicks(this, owner_.onClick, e)) QWidget::keyPressEvent(e);
@@ -629,14 +669,27 @@ class ImageWidget : public QWidget {
   explicit ImageWidget(Image& owner) : owner_(owner) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     const QImage& img = owner_.canvas_.image();
     if (img.isNull()) return;
     QPainter p(this);
-    if (owner_.stretch)
+    if (owner_.stretch) {
       p.drawImage(rect(), img);
-    else
+      return;
+    }
+    // A picture behind a moving one (the station behind the train and the clock) repaints
+    // a region of several rectangles. Drawn through that region at once, the raster engine
+    // blends span by span and hands the spans to its thread pool, waking two workers for
+    // every tick; each rectangle on its own is a plain copy on this thread.
+    const QRegion& region = e->region();
+    if (region.rectCount() <= 1) {
       p.drawImage(0, 0, img);
+      return;
+    }
+    for (const QRect& r : region) {
+      p.setClipRect(r);
+      p.drawImage(0, 0, img);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override { mousePress(owner_, e); }
   void mouseMoveEvent(QMouseEvent* e) override { mouseMove(owner_, e); }

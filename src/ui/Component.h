@@ -173,6 +173,9 @@ class Label : public Control {
   void setMargin(int pixels);
   // A thin outline in the font's colour around the label.
   void setBoxed(bool on);
+  // The label stands on a cream enamel plate with an outline and a shadow (a sign of the
+  // game), its text inside the margin.
+  void setPlated(bool on);
   void syncGeometry() const override;
 
  private:
@@ -253,6 +256,8 @@ class SpeedButton : public Control {
   void setDown(bool on);
   bool flat() const { return flat_; }
   void setFlat(bool on);
+  // The left button went down on it: its click (onClick) follows at the release.
+  std::function<void()> onPress;
 
  private:
   friend class SpeedButtonWidget;

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -19,22 +21,49 @@ class FileDialog;
 
 // Time as the game sees it. Production runs on the Qt event loop; tests run on a
 // virtual clock whose pause() advances time at once and fires the timers that fall due.
+//
+// Steady pacing: a step that follows another counts its wait from the previous step's
+// deadline, not from whenever the work before it ended. A timer's handler is paced from
+// the time its timer was due, and each wait in place moves that pace point on to the
+// wait's own deadline. A deadline never lies before now, so a late wake-up is made up at
+// the next step and a sequence of stated waits keeps its stated length. Input starts a
+// fresh pace from now.
 class Clock {
  public:
   virtual ~Clock() = default;
   // Milliseconds since an arbitrary start; never goes back.
   virtual std::int64_t now() = 0;
-  // Waits ms milliseconds while pending events (input included) run.
+  // Waits until ms after the pace point while pending events (input included) run.
   virtual void pause(int ms) = 0;
-  // Waits ms milliseconds while the window repaints but input is held back.
+  // The same while the window repaints but input is held back.
   virtual void pauseNoInput(int ms) = 0;
   // Runs the pending events once.
   virtual void processEvents() = 0;
   // True once the application has been asked to quit: a handler that paused must stop.
   virtual bool quitting() = 0;
-  // Timer service used by ui::Timer: a timer due after ms, or disarmed.
-  virtual void arm(Timer* timer, int ms) = 0;
+  // Timer service used by ui::Timer: a timer due at clock time `at` (at once when that
+  // has passed), or disarmed.
+  virtual void arm(Timer* timer, std::int64_t at) = 0;
   virtual void disarm(Timer* timer) = 0;
+
+  // Where the running step's waits count from: the deadline it was due at, or now.
+  std::int64_t paceFrom() {
+    const std::int64_t t = now();
+    return pace_ && *pace_ < t ? *pace_ : t;
+  }
+  // The deadline of a wait or timer of ms stated now: never earlier than now.
+  std::int64_t deadlineAfter(int ms) { return std::max(paceFrom() + std::max(ms, 0), now()); }
+
+ protected:
+  // For the implementations: input and other fresh events drop the pace point; a timer's
+  // handler and the rest of a step after a wait keep it.
+  void startFresh() { pace_.reset(); }
+  void keepPace(std::int64_t deadline) { pace_ = deadline; }
+  // Runs a timer that fell due at `due` with its handler paced from there; whatever ran
+  // around it keeps its own pace point.
+  void fire(Timer& timer, std::int64_t due);
+  // The running step's pace point; none when it began fresh.
+  std::optional<std::int64_t> pace_;
 };
 
 // Plays millisecond segments of one sound file (mono PCM WAV).

@@ -1,5 +1,6 @@
 // The production ports: the Qt event loop as the clock, Qt dialogs, the screen cursor,
 // the machine's facts. The sound player has its own file.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <map>
 
 #include "ui/Form.h"
@@ -26,52 +28,106 @@ Ports& ports() {
 
 namespace {
 
+// Input starts a fresh pace: a press after an animation must not count from the
+// animation's last deadline.
+class FreshInputFilter : public QObject {
+ public:
+  explicit FreshInputFilter(std::function<void()> fresh) : fresh_(std::move(fresh)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::Close:
+        fresh_();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> fresh_;
+};
+
 class QtClock : public Clock {
  public:
-  QtClock() {
+  QtClock() : input_([this] { startFresh(); }) {
     started_.start();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { quitting_ = true; });
+    qApp->installEventFilter(&input_);
+    // Whatever runs after the loop has waited for events starts a fresh pace: a sequence
+    // that ended without input after it must not lend its last deadline to the next.
+    if (auto* d = QAbstractEventDispatcher::instance())
+      QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { startFresh(); });
+  }
+  ~QtClock() override {
+    if (qApp) qApp->removeEventFilter(&input_);
   }
   std::int64_t now() override { return started_.elapsed(); }
 
-  void pause(int ms) override { wait(ms, QEventLoop::AllEvents); }
-  void pauseNoInput(int ms) override { wait(ms, QEventLoop::ExcludeUserInputEvents); }
-  void processEvents() override { QCoreApplication::processEvents(); }
+  void pause(int ms) override { wait(deadlineAfter(ms), QEventLoop::AllEvents); }
+  void pauseNoInput(int ms) override { wait(deadlineAfter(ms), QEventLoop::ExcludeUserInputEvents); }
+  void processEvents() override {
+    const auto step = pace_;
+    QCoreApplication::processEvents();
+    pace_ = step;
+  }
   bool quitting() override { return quitting_ || QCoreApplication::closingDown(); }
 
-  void arm(Timer* timer, int ms) override {
+  void arm(Timer* timer, std::int64_t at) override {
     auto& t = timers_[timer];
-    if (!t) {
-      t = new QTimer(qApp);
-      t->setSingleShot(true);
-      t->setTimerType(Qt::PreciseTimer);
-      QObject::connect(t, &QTimer::timeout, t, [this, timer] {
+    if (!t.timer) {
+      t.timer = new QTimer(qApp);
+      t.timer->setSingleShot(true);
+      t.timer->setTimerType(Qt::PreciseTimer);
+      QObject::connect(t.timer, &QTimer::timeout, t.timer, [this, timer] {
         // The timer may have been disarmed by a handler that ran first in this pass.
-        if (timer->armed()) timer->fire();
+        auto it = timers_.find(timer);
+        if (it != timers_.end() && timer->armed()) fire(*timer, it->second.due);
       });
     }
-    t->start(ms);
+    t.due = at;
+    t.timer->start(msUntil(at));
   }
   void disarm(Timer* timer) override {
     auto it = timers_.find(timer);
     if (it == timers_.end()) return;
-    it->second->stop();
+    it->second.timer->stop();
     // Timers die with their forms at the end of the program; keep the map small anyway.
-    it->second->deleteLater();
+    it->second.timer->deleteLater();
     timers_.erase(it);
   }
 
  private:
-  void wait(int ms, QEventLoop::ProcessEventsFlags flags) {
+  // Whole milliseconds from now to `at`, rounded up so that a wake-up is never early.
+  int msUntil(std::int64_t at) const {
+    const std::int64_t ns = at * 1'000'000 - started_.nsecsElapsed();
+    return ns <= 0 ? 0 : static_cast<int>((ns + 999'999) / 1'000'000);
+  }
+  void wait(std::int64_t deadline, QEventLoop::ProcessEventsFlags flags) {
     if (quitting()) return;
+    // Whatever runs during the wait is paced on its own.
+    startFresh();
     QEventLoop loop;
-    QTimer::singleShot(qMax(0, ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer::singleShot(msUntil(deadline), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     loop.exec(flags);
+    keepPace(std::min(deadline, now()));
   }
+  struct Armed {
+    QTimer* timer = nullptr;
+    std::int64_t due = 0;
+  };
   QElapsedTimer started_;
   bool quitting_ = false;
-  std::map<Timer*, QTimer*> timers_;
+  FreshInputFilter input_;
+  std::map<Timer*, Armed> timers_;
 };
 
 class QtDialogs : public Dialogs {

@@ -1,5 +1,8 @@
 // The main window's navigation: the page buttons, the way back, the keys and the cursor.
 #include "AppFixture.h"
+#include <QWidget>
+
+#include "maingame/MainGame.h"
 
 using namespace ui;
 
@@ -61,6 +64,38 @@ TEST_F(MainWindowTest, TheCaptionCarriesTheVersionAndTheBonusPagesStartOnlyAfter
   EXPECT_FALSE(main().get<Image>("TogImg").visible());
   EXPECT_FALSE(main().get<Timer>("Timer1").armed());
   EXPECT_FALSE(main().get<Timer>("Timer2").armed());
+}
+
+// The pairs games' instruction hides nothing the player needs: it stands right of the
+// station's column (the lighthouse with its lamp room, the signal, the station), under the
+// lowest card and above the train, whole, in both languages.
+TEST_F(MainWindowTest, ThePairsInstructionStandsUnderTheCardsClearOfTheStationAndTheTrain) {
+  main().FormShow();
+  auto& instruction = main().get<Label>("Label9");
+  const QRect board = main().get<Panel>("Panel1").bounds();
+  for (const char* language : {"DKRB", "UKRB"}) {
+    main().get<CheckBox>(QString::fromLatin1(language)).setChecked(true);
+    main().DKRBClick();
+    for (int game : {2, 5}) {
+      SCOPED_TRACE(testing::Message() << language << " game " << game);
+      main().currentGame = game;
+      main().StartupBtnClick();
+      ASSERT_TRUE(instruction.visible());
+      const QRect box = instruction.bounds();
+      EXPECT_GE(instruction.caption().count(QStringLiteral("\r\n")), 1) << "the text is the language file's";
+      EXPECT_EQ(box.size(), instruction.widget()->sizeHint()) << "the whole text, not cut";
+      EXPECT_GE(box.left(), board.left()) << "clear of the station's column";
+      EXPECT_LE(box.right(), board.right());
+      EXPECT_LT(box.bottom(), main().get<Image>("TogImg").top()) << "clear of the train";
+      int lowestCard = 0;
+      for (int c = 0; c < maingame::kColumns; ++c)
+        for (int r = 0; r < maingame::kRows; ++r)
+          if (main().mainGame->board.at(c, r).kind == 1) lowestCard = std::max(lowestCard, board.top() + (r + 1) * 42);
+      EXPECT_GT(lowestCard, 0);
+      EXPECT_GT(box.top(), lowestCard) << "under the lowest card";
+      main().MenuBtnClick();
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // page played with the keyboard alone.
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <cmath>
@@ -191,6 +192,64 @@ TEST_F(StartPageTest, OnlyTheUnlockButtonUnlocksTheBoxesAndOnlyAbove90) {
     main().FormClose();
     freshWindows();
   }
+}
+
+// Locked boxes must not look like live ones: their red lettering turns grey until the
+// padlock opens them, and the padlock's hint says what opens it, in both languages.
+TEST_F(StartPageTest, LockedChoiceBoxesLookLockedAndThePadlockSaysWhatOpensIt) {
+  main().FormShow();
+  main().get<SpeedButton>("AllowEditBtn").setTag(91);
+  restart();
+  auto redPixels = [](ComboBox& box) {
+    const QImage shot = box.widget()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+      }
+    return n;
+  };
+  for (ComboBox* box : {&games(), &levels()}) {
+    SCOPED_TRACE(box->name().toStdString());
+    EXPECT_EQ(redPixels(*box), 0) << "a locked box shows no red lettering";
+    main().AllowEditBtnClick();
+    EXPECT_GT(redPixels(*box), 20) << "an open box letters its choice in red";
+    main().TabSheet2Show();
+  }
+  for (const char* language : {"DKRB", "UKRB"}) {
+    box(language).setChecked(true);
+    main().DKRBClick();
+    EXPECT_TRUE(main().get<SpeedButton>("AllowEditBtn").hint().contains(QStringLiteral("90 "))) << language;
+  }
+}
+
+// The option panel's controls and the records menu wear the game's enamel colours, not
+// the toolkit's: a red tick, a blue drop-down cap while unlocked, a blue band under the
+// pointer in the menu.
+TEST_F(StartPageTest, OptionControlsAndTheRecordsMenuWearTheGamesLook) {
+  main().FormShow();
+  auto count = [](QWidget* w, QColor near) {
+    const QImage shot = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        n += std::abs(c.red() - near.red()) + std::abs(c.green() - near.green()) + std::abs(c.blue() - near.blue()) < 40;
+      }
+    return n;
+  };
+  const QColor red(0xC8, 0x37, 0x2D), blue(0x3F, 0x72, 0xA2);
+  box("CheckBox1").setChecked(true);
+  box("CheckBox3").setChecked(false);
+  EXPECT_GT(count(box("CheckBox1").widget(), red), 4) << "a checked box shows the red tick";
+  EXPECT_EQ(count(box("CheckBox3").widget(), red), 0);
+  EXPECT_EQ(count(games().widget(), blue), 0) << "a locked box's cap is grey";
+  main().AllowEditBtnClick();
+  EXPECT_GT(count(games().widget(), blue), 20) << "an open box's cap is enamel blue";
+  QMenu* menu = main().get<PopupMenu>("PopupMenu1").menu();
+  menu->setActiveAction(menu->actions().value(2));
+  EXPECT_GT(count(menu, blue), 100) << "the entry under the pointer stands on a blue band";
 }
 
 // ---- options ------------------------------------------------------------------------
@@ -417,6 +476,50 @@ TEST_F(StartPageTest, FlagsChooseTheLanguageAsTheRadioButtonsBesideThem) {
     EXPECT_EQ(box("DKRB").checked(), c.danish);
     EXPECT_EQ(box("UKRB").checked(), !c.danish);
     EXPECT_EQ(dlg().get<SpeedButton>("YesBtn").caption(), QString::fromLatin1(c.caption));
+  }
+}
+
+// Every text of the option panel and of the dialogs the player reads stays inside its
+// control, in both languages: a longer wording in a language file must not be cut.
+TEST_F(StartPageTest, OptionAndDialogTextsFitTheirControlsInBothLanguages) {
+  main().FormShow();
+  auto& panel = main().get<Panel>("OptionPanel");
+  auto textWidth = [](const Control& c, const QString& text) {
+    return QFontMetrics(c.widget()->font()).horizontalAdvance(text);
+  };
+  for (const char* language : {"DKRB", "UKRB"}) {
+    SCOPED_TRACE(language);
+    box(language).setChecked(true);
+    main().DKRBClick();
+    for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "DKRB", "UKRB"}) {
+      const auto& c = main().get<CheckBox>(QString::fromLatin1(name));
+      EXPECT_LE(c.widget()->sizeHint().width(), c.width()) << name << " " << c.caption().toStdString();
+      EXPECT_LE(c.bounds().right(), panel.width() - 2) << name;
+    }
+    for (const char* name : {"Label6", "Label2", "Label5", "Label13"}) {
+      const auto& l = main().get<Label>(QString::fromLatin1(name));
+      EXPECT_GT(l.width(), 0) << name;
+      EXPECT_LE(l.bounds().right(), panel.width() - 2) << name << " " << l.caption().toStdString();
+    }
+    // The dialogs: each message stays inside its panel and above the panel's buttons.
+    struct Text {
+      int kind;
+      const char *panel, *label, *below;
+    };
+    for (const Text& t : {Text{TogDlgU::kAbort, "P2", "Label1", "YesBtn"}, Text{TogDlgU::kMessage, "P3", "Label2", "OkBtn"},
+                          Text{TogDlgU::kHighscore, "P4", "Label4", "HScloseBtn"},
+                          Text{TogDlgU::kHighscore, "P4", "Label6", "HScloseBtn"}}) {
+      dlg().ArrangePanel(t.kind);
+      const auto& l = dlg().get<Label>(QString::fromLatin1(t.label));
+      const QRect r = l.bounds();
+      EXPECT_GT(r.width(), 0) << t.label;
+      EXPECT_LE(r.right(), dlg().get<Panel>(QString::fromLatin1(t.panel)).width() - 8) << t.label;
+      EXPECT_LE(r.bottom(), dlg().get<Control>(QString::fromLatin1(t.below)).top() - 4) << t.label;
+    }
+    for (const char* name : {"GoBtn", "YesBtn", "NoBtn", "OkBtn", "HScloseBtn"}) {
+      const auto& b = dlg().get<SpeedButton>(QString::fromLatin1(name));
+      EXPECT_LE(textWidth(b, b.caption()), b.width() - 8) << name << " " << b.caption().toStdString();
+    }
   }
 }
 
@@ -712,7 +815,8 @@ TEST_F(StartPageTest, FocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
 
 TEST(HelpPages, TextFitsItsSheetsInBothLanguagesAndAllArtExists) {
   for (auto language : {HelpPages::Language::Danish, HelpPages::Language::English})
-    EXPECT_GE(HelpPages::BodyPixelSize(language), 11) << "body text of at least 11 pixels";
+    EXPECT_GE(HelpPages::BodyPixelSize(language), 11)
+        << "body text of at least 11 pixels in " << (language == HelpPages::Language::Danish ? "Danish" : "English");
   for (const QString& id : HelpPages::ArtIds())
     EXPECT_TRUE(ui::ArtCache::instance().hasElement(id)) << id.toStdString();
 }

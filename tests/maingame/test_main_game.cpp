@@ -72,6 +72,36 @@ TEST_F(GameTest, ClickMoveClearsALineThenAChainAndScoresBothPasses) {
   EXPECT_TRUE(game->clockRunning);
 }
 
+// The swap's six 30 ms waits end 180 ms after its tick was due although every wake-up is
+// 5 ms late and each step works 4 ms: each wait counts from the previous one's deadline.
+TEST_F(GameTest, ASwapsSixWaitsKeepTheirStatedSum) {
+  scriptRandom();
+  startLevel(0, 0);
+  loadBoard(chainRows(), chainKinds());
+  int swapWaits = 0;
+  fakes.clock->onPause = [&](int ms) {
+    if (timer1().tag() != 2 || ms != 30) return;
+    ++swapWaits;
+    fakes.clock->work(4);
+  };
+  std::int64_t swapDue = -1, lastWaitEnd = -1;
+  auto inner = timer1().onTimer;
+  timer1().onTimer = [&] {
+    const int state = timer1().tag();
+    if (state == 2) swapDue = timer1().due();
+    inner();
+    // The next state counts from the last wait's deadline.
+    if (state == 2) lastWaitEnd = timer1().due() - timer1().interval();
+  };
+  click({2, 8});
+  fakes.clock->lateWakeups.assign(200, 5);
+  click({2, 9});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(swapWaits, 6);
+  ASSERT_GE(swapDue, 0);
+  EXPECT_EQ(lastWaitEnd - swapDue, 180);
+}
+
 TEST_F(GameTest, DragMoveRunsTheDragStateAndTheSameSequence) {
   scriptRandom();
   startLevel(0, 0);

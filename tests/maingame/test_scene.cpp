@@ -10,6 +10,7 @@
 
 #include "GameFixture.h"
 #include "maingame/LevelsU.h"
+#include "ui/ArtCache.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ struct MatchScene {
 
 const MatchScene kMatchScenes[] = {
     {0, 3, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockGreen, 66, 54, 426, 406},
-    {1, 0, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {50, 218}, {70, 242}, {27, 453}, kClockGreen, 172, 11, 426, 406},
-    {3, 7, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {46, 202}, {75, 232}, {34, 459}, 128, 157, 17, 426, 406},
+    {1, 0, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {60, 218}, {80, 242}, {27, 453}, kClockGreen, 172, 11, 426, 406},
+    {3, 7, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {66, 202}, {95, 232}, {34, 459}, 128, 157, 17, 426, 406},
     {4, 14, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, {56, 460}, 0, 154, 6, 426, 406},
-    {6, 9, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {40, 180}, {40, 260}, {66, 440}, kSilver, 126, 70, 426, 406},
+    {6, 9, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {18, 180}, {18, 218}, {66, 440}, kSilver, 126, 70, 426, 406},
     {7, 13, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockGreen, 65, 54, 427, 440},
     {7, 14, "SpilBG7A", "SpilMG7A", "person7", {611, 433}, "Tog1", {30, 220}, {55, 240}, {30, 460}, kSilver, 126, -70, 427, 443},
 };
@@ -91,6 +92,32 @@ TEST_F(SceneTest, EveryMatchGameSetsItsPicturesAndPlaces) {
     const LevelsU::LevelTables loaded = LevelsU::levelTables;
     LevelsU::LoadLevelTables(s.game);
     EXPECT_EQ(loaded, LevelsU::levelTables);
+  }
+}
+
+// The disc and its count stand beside the water tower's gauge: neither covers the gauge's
+// board nor the pointer at any level, also with a two-digit count.
+TEST_F(SceneTest, TheDiscAndItsCountLeaveTheGaugeAndThePointerFree) {
+  auto& art = ui::ArtCache::instance();
+  for (const MatchScene& s : kMatchScenes) {
+    const QString gaugeId = QStringLiteral("station_%1_gauge").arg(QString::fromLatin1(s.station).mid(6));
+    if (!art.hasElement(gaugeId)) continue;  // the night scene has no gauge in sight
+    SCOPED_TRACE(gaugeId.toStdString());
+    startLevel(s.game, s.level);
+    game->magicCharges = 10;
+    game->showMagic();
+    const QRect gauge = art.elementBounds(gaugeId).toAlignedRect();
+    ASSERT_FALSE(gauge.isEmpty());
+    const QRect disc = control<ui::Image>("Magic").bounds();
+    const QRect count = control<ui::Label>("Magicno").bounds();
+    EXPECT_FALSE(disc.intersects(gauge));
+    EXPECT_FALSE(count.intersects(gauge));
+    for (int level = 0; level <= 14; ++level) {
+      const QRect pointer(s.pointerLeft, s.pointerTop + 10 * level, 25, 14);
+      EXPECT_TRUE(gauge.contains(pointer.topLeft()) || gauge.contains(pointer.bottomLeft())) << "level " << level;
+      EXPECT_FALSE(disc.intersects(pointer)) << "level " << level;
+      EXPECT_FALSE(count.intersects(pointer)) << "level " << level;
+    }
   }
 }
 

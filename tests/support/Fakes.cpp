@@ -6,35 +6,53 @@
 
 namespace fakes {
 
-void VirtualClock::arm(ui::Timer* timer, int ms) { due_[timer] = {now_ + ms, seq_++}; }
-
 std::int64_t VirtualClock::dueTime(const ui::Timer* timer) const {
   auto it = due_.find(const_cast<ui::Timer*>(timer));
   return it == due_.end() ? -1 : it->second.first;
 }
 
-void VirtualClock::advance(int ms) {
-  const std::int64_t target = now_ + qMax(0, ms);
+int VirtualClock::late() {
+  if (lateWakeups.empty()) return 0;
+  const int ms = lateWakeups.front();
+  lateWakeups.pop_front();
+  return ms;
+}
+
+void VirtualClock::advanceTo(std::int64_t target) {
   for (;;) {
     auto next = due_.end();
     for (auto it = due_.begin(); it != due_.end(); ++it)
       if (it->second.first <= target && (next == due_.end() || it->second < next->second)) next = it;
     if (next == due_.end()) break;
     ui::Timer* t = next->first;
-    now_ = qMax(now_, next->second.first);
+    const std::int64_t due = next->second.first;
     due_.erase(next);
-    t->fire();
+    now_ = qMax(now_, due + late());
+    fire(*t, due);
   }
   now_ = qMax(now_, target);
+}
+
+void VirtualClock::advance(int ms) {
+  startFresh();
+  advanceTo(now_ + qMax(0, ms));
 }
 
 void VirtualClock::pause(int ms) {
   ++pauses;
   if (onPause) onPause(ms);
-  advance(ms);
+  const std::int64_t deadline = deadlineAfter(ms);
+  startFresh();
+  advanceTo(deadline);
+  now_ += late();
+  keepPace(deadline);
 }
 
-void VirtualClock::processEvents() { QCoreApplication::processEvents(); }
+void VirtualClock::processEvents() {
+  const auto step = pace_;
+  QCoreApplication::processEvents();
+  pace_ = step;
+}
 
 bool VirtualClock::runUntilIdle(std::int64_t limitMs) {
   const std::int64_t end = now_ + limitMs;

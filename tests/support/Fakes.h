@@ -20,7 +20,9 @@
 namespace fakes {
 
 // Virtual time: pause(ms) advances time at once and fires the timers that fall due, in
-// order of due time (ties in the order they were armed).
+// order of due time (ties in the order they were armed). Waits and timers keep the steady
+// pace of the production clock; a test can make wake-ups late and work take time to see
+// that the pace is kept.
 class VirtualClock : public ui::Clock {
  public:
   std::int64_t now() override { return now_; }
@@ -28,24 +30,32 @@ class VirtualClock : public ui::Clock {
   void pauseNoInput(int ms) override { pause(ms); }
   void processEvents() override;
   bool quitting() override { return quit; }
-  void arm(ui::Timer* timer, int ms) override;
+  void arm(ui::Timer* timer, std::int64_t at) override { due_[timer] = {at, seq_++}; }
   void disarm(ui::Timer* timer) override { due_.erase(timer); }
 
-  // Lets ms of virtual time pass as the event loop would, firing timers.
+  // Lets ms of virtual time pass as the event loop would, firing timers; like input, it
+  // starts a fresh pace.
   void advance(int ms);
   // Runs timers until none is armed or limitMs of virtual time has passed; true when idle.
   bool runUntilIdle(std::int64_t limitMs = 3'600'000);
   bool anyArmed() const { return !due_.empty(); }
   // When a given timer is due, or -1.
   std::int64_t dueTime(const ui::Timer* timer) const;
+  // Time spent working: the clock moves on and no timer fires meanwhile.
+  void work(int ms) { now_ += ms > 0 ? ms : 0; }
 
   // Called at the start of every pause with its length, so a test can put input in the
   // middle of an in-place animation.
   std::function<void(int ms)> onPause;
+  // Each wake-up (a pause's end, a timer's tick) takes the front entry in ms longer than
+  // due, as a busy machine would.
+  std::deque<int> lateWakeups;
   bool quit = false;
   int pauses = 0;
 
  private:
+  void advanceTo(std::int64_t target);
+  int late();
   std::int64_t now_ = 0;
   std::uint64_t seq_ = 0;
   std::map<ui::Timer*, std::pair<std::int64_t, std::uint64_t>> due_;

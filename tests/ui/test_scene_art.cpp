@@ -46,7 +46,7 @@ const Id kIds[] = {
     {"scenery_person6", kPerson, true},  {"scenery_person7", kPerson, true},
     {"train_1", kTrain, true},           {"train_2", kTrain, true},
     {"train_3", kTrain, true},           {"train_4", kTrain, true},
-    {"train_pointer", kPointer, false},
+    {"train_pointer", kPointer, true},
 };
 
 QImage render(const char* id, QSize size, qreal dpr = 1.0) {
@@ -200,11 +200,14 @@ TEST(SceneArt, ThePointerFrameHoldsOneFlatAreaOfTheNormalColourFromPixelOneOne) 
       for (int x = 0; x < w; ++x) sameColour += frame.pixel(x, y) == kPointerNormal;
     EXPECT_EQ(area, sameColour) << "the inside is one connected area";
     EXPECT_GE(area, w * h / 2);
-    // The frame itself is opaque and clearly darker than the inside all round.
-    for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
-      EXPECT_EQ(qAlpha(frame.pixel(corner)), 255);
-      EXPECT_LT(qGray(frame.pixel(corner)), 110);
+    // An arrow pointing at the marks: its edge is opaque and clearly darker than the inside
+    // all round, and the corners beside its tip let the gauge show through.
+    const int s = int(dpr);
+    for (QPoint edge : {QPoint(0, 0), QPoint(0, 12 * s), QPoint(8 * s, 12 * s), QPoint(22 * s, 6 * s + s / 2)}) {
+      EXPECT_EQ(qAlpha(frame.pixel(edge)), 255) << edge.x() << "," << edge.y();
+      EXPECT_LT(qGray(frame.pixel(edge)), 110) << edge.x() << "," << edge.y();
     }
+    for (QPoint beside : {QPoint(w - 1, 0), QPoint(w - 1, h - 1)}) EXPECT_EQ(qAlpha(frame.pixel(beside)), 0);
   }
 }
 

@@ -5,6 +5,8 @@
 #include "ui/Form.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QWidget>
@@ -68,6 +70,123 @@ TEST_F(UiTest, StoppedTimerNeverTicks) {
   t.setInterval(0);
   f.clock->advance(1000);
   EXPECT_EQ(ticks, 0);
+}
+
+// Steady pacing: every wake-up below comes 7 ms late and every step works 5 ms, yet the
+// states and the waits keep their stated rhythm; input starts a fresh pace.
+TEST_F(UiTest, LateWakeUpsAreMadeUpAtTheNextStep) {
+  Form form("F", "TF");
+  form.build({{.name = "Clock", .kind = Kind::Timer}, {.name = "Anim", .kind = Kind::Timer}});
+  auto& tick = form.get<Timer>("Clock");
+  auto& anim = form.get<Timer>("Anim");
+  f.clock->lateWakeups.assign(100, 7);
+  std::vector<std::int64_t> dues, seen;
+  tick.onTimer = [&] {
+    dues.push_back(tick.due());
+    seen.push_back(f.clock->now());
+    f.clock->work(5);
+    if (dues.size() < 10) tick.setInterval(1000);
+  };
+  std::vector<std::int64_t> waitsEnded;
+  anim.onTimer = [&] {
+    for (int i = 0; i < 6; ++i) {
+      f.clock->work(5);
+      ui::clock().pause(30);
+      waitsEnded.push_back(f.clock->now());
+    }
+  };
+  tick.setInterval(1000);
+  f.clock->advance(20'000);
+  // The 1000 ms tick does not drift: due on the second, woken 7 ms after it.
+  ASSERT_EQ(dues.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(dues[i], 1000 * (i + 1));
+    EXPECT_EQ(seen[i], 1000 * (i + 1) + 7);
+  }
+  // An animation's six 30 ms waits end on their stated deadlines from its tick, each
+  // late wake-up made up at the next wait.
+  const std::int64_t start = f.clock->now();
+  anim.setInterval(100);
+  f.clock->advance(1000);
+  ASSERT_EQ(waitsEnded.size(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(waitsEnded[i], start + 100 + 30 * (i + 1) + 7) << i;
+  // A stall longer than a wait never makes a deadline lie before now.
+  f.clock->lateWakeups.clear();
+  waitsEnded.clear();
+  f.clock->onPause = [&](int) { f.clock->work(waitsEnded.empty() ? 50 : 0); };
+  anim.setInterval(100);
+  f.clock->advance(1000);
+  ASSERT_EQ(waitsEnded.size(), 6u);
+  const std::int64_t stalled = f.clock->now() - 1000;
+  EXPECT_EQ(waitsEnded[0], stalled + 100 + 5 + 50);
+  EXPECT_EQ(waitsEnded[5] - waitsEnded[0], 150);
+  // Fresh input counts from now, not from the last deadline long past.
+  f.clock->onPause = nullptr;
+  const std::int64_t before = f.clock->now();
+  ui::clock().pause(30);
+  EXPECT_EQ(f.clock->now(), before + 30);
+}
+
+// The production clock on the real event loop: a timer state that runs six 30 ms waits
+// with 6 ms of work before each ends 180 ms after the state was due, and a 40 ms state
+// re-armed ten times keeps its pace. The best of five runs, as the machine may be busy.
+TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
+  ui::installQtPorts();
+  Form form("F", "TF");
+  form.build({{.name = "T", .kind = Kind::Timer}});
+  auto& t = form.get<Timer>("T");
+  auto busy = [](int ms) {
+    QElapsedTimer w;
+    w.start();
+    while (w.elapsed() < ms) {
+    }
+  };
+  auto runUntil = [](const bool& done) {
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+  qint64 bestWaits = 1'000'000, bestTicks = 1'000'000;
+  for (int run = 0; run < 5; ++run) {
+    bool done = false;
+    t.onTimer = [&] {
+      const std::int64_t due = t.due();
+      for (int i = 0; i < 6; ++i) {
+        busy(6);
+        ui::clock().pause(30);
+      }
+      // However late the wake-ups, the step's pace point is its stated deadline.
+      EXPECT_EQ(ui::clock().paceFrom(), due + 180);
+      done = true;
+    };
+    QElapsedTimer e;
+    e.start();
+    t.setInterval(10);
+    runUntil(done);
+    bestWaits = std::min(bestWaits, e.elapsed() - 10);
+    int ticks = 0;
+    done = false;
+    qint64 tenth = 0;
+    t.onTimer = [&] {
+      if (++ticks == 10) {
+        tenth = e.elapsed();
+        done = true;
+        return;
+      }
+      busy(6);
+      t.setInterval(40);
+    };
+    e.restart();
+    t.setInterval(40);
+    runUntil(done);
+    bestTicks = std::min(bestTicks, tenth);
+  }
+  // Counted from the end of each step's work they would take 216 ms and 454 ms.
+  // Deadlines are whole milliseconds of the clock, so a fresh one may come 1 ms early.
+  EXPECT_GE(bestWaits, 179);
+  // A loaded machine wakes late now and then; the bounds still tell paced from unpaced.
+  EXPECT_LE(bestWaits, 200);
+  EXPECT_GE(bestTicks, 399);
+  EXPECT_LE(bestTicks, 420);
+  fakes::installFakePorts();
 }
 
 // Canvases work in page pixels at every device pixel ratio: a 2x canvas holds four device
@@ -259,6 +378,29 @@ TEST_F(UiTest, ACaptionChangedOnScreenIsMeasuredBeforeTheNextPaint) {
     EXPECT_GE(l->widget()->height(), need.height()) << l->name().toStdString();
   }
   EXPECT_EQ(count.widget()->geometry().right(), countRight) << "a right-aligned label grows leftwards";
+}
+
+// A picture repaints a region of several rectangles (the scene behind the moving train and
+// the clock) one rectangle at a time: each shows the picture, and nothing lands outside.
+TEST_F(UiTest, APictureRepaintsEachRectangleOfARegion) {
+  Form form("F", "TF");
+  form.build({{.name = "Scene", .kind = Kind::Image, .width = 120, .height = 90}});
+  auto& scene = form.get<Image>("Scene");
+  QImage picture(120, 90, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) picture.setPixel(x, y, qRgb(x * 2, y * 2, 90));
+  scene.setPicture(picture);
+  const QRegion region = QRegion(10, 10, 30, 60) + QRegion(70, 40, 40, 20);
+  ASSERT_GT(region.rectCount(), 1);
+  QImage out(120, 90, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::black);
+  // render() draws the region's bounding box at the offset given.
+  scene.widget()->render(&out, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const QRgb want = region.contains(QPoint(x, y)) ? qRgb(x * 2, y * 2, 90) : qRgb(0, 0, 0);
+      ASSERT_EQ(out.pixel(x, y), want) << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   rolvex_snapshot OUTDIR [inifilename=FILE]
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -384,6 +385,23 @@ bool saveKeyboard(MainU::TForm1& main, TogDlgU::TTogDlg& dlg, const QString& out
   return ok;
 }
 
+// The option panel as a player changes it: the game and level boxes unlocked, the level
+// list open, and the records menu open over the panel with an entry under the pointer.
+bool saveOptions(MainU::TForm1& main, const QString& out, const char* lang) {
+  main.showPage(2);
+  main.AllowEditBtnClick();
+  QApplication::processEvents();
+  bool ok = save(main.widget(), QStringLiteral("%1/start-unlocked-%2.png").arg(out, QLatin1String(lang)));
+  QMenu* menu = main.get<ui::PopupMenu>("PopupMenu1").menu();
+  menu->popup(main.widget()->mapToGlobal(QPoint(470, 260)));
+  menu->setActiveAction(menu->actions().value(2));
+  QApplication::processEvents();
+  ok &= save(menu, QStringLiteral("%1/records-menu-%2.png").arg(out, QLatin1String(lang)));
+  menu->hide();
+  main.TabSheet2Show();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -409,6 +427,7 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       ok &= save(main.widget(), QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(kPageNames[n]), QLatin1String(lang)));
     }
+    ok &= saveOptions(main, out, lang);
     ok &= saveBane(main, out, lang);
     ok &= saveBlok(main, out, lang);
     ok &= saveToyRailway(main, out, lang);

@@ -1,5 +1,8 @@
 // A bare 708 x 556 Qt window that quits after its first paint: the yardstick for the
-// game's start-up time (tools/startbench/measure).
+// game's start-up time, memory and idle wakeups (tools/startbench/measure). With --stay it
+// stays open after its first paint.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <cstdio>
@@ -11,6 +14,13 @@ namespace {
 // With --text the window also draws a line of text, which loads the font database as
 // every real window must.
 bool withText = false;
+bool stay = false;
+
+long long cpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000LL + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
 
 class Window : public QWidget {
  protected:
@@ -21,18 +31,24 @@ class Window : public QWidget {
       p.setPen(Qt::white);
       p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Rolvex"));
     }
+    if (painted_) return;
+    painted_ = true;
     QTimer::singleShot(0, qApp, [] {
-      std::printf("painted %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+      std::printf("painted %lld cpu %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), cpuMs());
       std::fflush(stdout);
-      QCoreApplication::quit();
+      if (!stay) QCoreApplication::quit();
     });
   }
+
+ private:
+  bool painted_ = false;
 };
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   withText = QCoreApplication::arguments().contains(QStringLiteral("--text"));
+  stay = QCoreApplication::arguments().contains(QStringLiteral("--stay"));
   Window w;
   w.setWindowTitle(QStringLiteral("bare"));
   w.setFixedSize(708, 556);
