@@ -58,12 +58,19 @@ escape() {
 
 xdotool mousemove --window "$win" 700 10  # off the buttons, so no hover frame
 cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-# The work that follows the first frame ends within a second here, several under a
-# sanitizer: wait until a whole second passes without CPU time (20 s at most).
-for _ in $(seq 20); do
-  before=$(cpu); sleep 1; [ "$(cpu)" = "$before" ] && break
-done
+# Work that follows a page's first show (pictures made, art released a few seconds after
+# its last use) ends within a second here, several under a sanitizer: before each idle
+# measurement wait until four whole seconds pass without CPU time (30 s at most).
+settle() {
+  local quiet=0 before
+  for _ in $(seq 30); do
+    before=$(cpu); sleep 1
+    if [ "$(cpu)" = "$before" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    [ $quiet -ge 4 ] && return 0
+  done
+}
 # Nothing moves on the start page, so nothing may run: no CPU time while idle.
+settle
 before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time while idle for 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle start page uses CPU time"; exit 1; }
@@ -81,6 +88,7 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
   # A freight yard waiting for its first key and a dealt luggage or sign board waiting for
   # its player have nothing to move: nothing may run.
   if [ "$3" = gods ] || [ "$3" = bagage ] || [ "$3" = blok ]; then
+    settle
     before=$(cpu); sleep 2; after=$(cpu)
     echo "CPU time while the $3 page waits for 2 s: $(( (after - before) * 10 )) ms"
     [ $(( after - before )) -le 1 ] || { echo "the idle $3 page uses CPU time"; exit 1; }
@@ -96,6 +104,7 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
     click 306 525
     xdotool mousemove --window "$win" 700 10
     sleep 1
+    settle
     before=$(cpu); sleep 3; after=$(cpu)
     echo "CPU time on the toy railway page with the train stopped, 3 s: $(( (after - before) * 10 )) ms"
     [ $(( after - before )) -le 1 ] || { echo "the idle toy railway page uses CPU time"; exit 1; }
@@ -106,6 +115,7 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
     sleep 1
     [ "$(xdotool search --onlyvisible --pid "$game" | wc -l)" -gt "$windows" ] || {
       echo "the tin toy did not open the picture puzzle"; exit 1; }
+    settle
     before=$(cpu); sleep 3; after=$(cpu)
     echo "CPU time with the picture puzzle open and idle, 3 s: $(( (after - before) * 10 )) ms"
     [ $(( after - before )) -le 1 ] || { echo "the idle picture puzzle uses CPU time"; exit 1; }
@@ -124,6 +134,7 @@ xdotool mousemove --window "$win" 700 10
 sleep 4
 [ "$(xdotool search --onlyvisible --pid "$game" | wc -l)" -gt "$windows" ] || {
   echo "the slide puzzle did not open"; exit 1; }
+settle
 before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time with the shuffled slide puzzle open and idle, 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle slide puzzle uses CPU time"; exit 1; }
@@ -138,6 +149,7 @@ sleep 0.3
 click 120 279
 xdotool mousemove --window "$win" 700 10
 sleep 0.5
+settle
 before=$(cpu); sleep 3; after=$(cpu)
 echo "CPU time on the idle Bane page for 3 s: $(( (after - before) * 10 )) ms"
 [ $(( after - before )) -le 1 ] || { echo "the idle Bane page uses CPU time"; exit 1; }
