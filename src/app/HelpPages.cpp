@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/ArtCache.h"
+#include "ui/Palette.h"
 #include "ui/PixelRatio.h"
 
 namespace HelpPages {
@@ -227,9 +228,9 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // ---- the look ----------------------------------------------------------------------
 
-const QColor kInk(0x3B, 0x2A, 0x20);
-const QColor kDeepBlue(0x1F, 0x3F, 0x63);
-const QColor kCream(0xFB, 0xF3, 0xDE);
+using ui::palette::kBlueDeep;
+using ui::palette::kInk;
+using ui::palette::kPaper;
 const QColor kSignShade(0x15, 0x29, 0x3F);
 
 constexpr int kIconSize = 20;
@@ -336,7 +337,7 @@ qreal layOutSheet(const Sheet& sheet, const SheetArt& art, const QRectF& column,
       for (int size = pixels + 1; size > 8 && QFontMetricsF(face).horizontalAdvance(text(s.heading)) > room.width();)
         face.setPixelSize(--size);
       p->setFont(face);
-      p->setPen(kDeepBlue);
+      p->setPen(kBlueDeep);
       p->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text(s.heading));
     }
     y += kIconSize + kHeadingGap;
@@ -372,7 +373,7 @@ void letterSign(QPainter& p, const QRectF& r, const QString& words, int pixels) 
   p.setFont(f);
   p.setPen(kSignShade);
   p.drawText(r.translated(0, 1), Qt::AlignCenter, words);
-  p.setPen(kCream);
+  p.setPen(kPaper);
   p.drawText(r, Qt::AlignCenter, words);
 }
 
@@ -416,14 +417,14 @@ void drawKeys(QPainter& p, const QRectF& r, const Page& page) {
     qreal x = r.left() + (r.width() - width) / 2;
     const qreal mid = r.center().y() - 0.5;
     p.setFont(label);
-    p.setPen(kDeepBlue);
+    p.setPen(kBlueDeep);
     p.drawText(QPointF(x, mid + lm.ascent() / 2 - lm.descent() / 2), text(page.keysLabel));
     x += lm.horizontalAdvance(text(page.keysLabel)) + groupGap;
     for (const Key& k : page.keys) {
       for (const QString& c : text(k.caps).split(u'|')) {
         const QRectF keyCap(x, mid - capHeight / 2, cm.horizontalAdvance(c) + 2 * capPad, capHeight);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x3B, 0x2A, 0x20, 70));
+        p.setBrush(ui::palette::faded(kInk, 70));
         p.drawRoundedRect(keyCap.translated(1, 1.5), 3, 3);
         QLinearGradient face(keyCap.topLeft(), keyCap.bottomLeft());
         face.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
@@ -438,7 +439,7 @@ void drawKeys(QPainter& p, const QRectF& r, const Page& page) {
       }
       x += 3 - capGap;
       p.setFont(meaning);
-      p.setPen(kDeepBlue);
+      p.setPen(kBlueDeep);
       p.drawText(QPointF(x, mid + mm.ascent() / 2 - mm.descent() / 2), text(k.meaning));
       x += mm.horizontalAdvance(text(k.meaning)) + groupGap;
     }

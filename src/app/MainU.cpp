@@ -40,12 +40,6 @@ constexpr int kCountMargin = 4;
 constexpr int kBuildLabelColour = rgb(0, 0, 160);
 constexpr int kPackedNone = 99989998;
 
-// Virtual-key codes of the key table.
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyP = 80;
-constexpr int kKeyF1 = 112;
-
 // AllowEditBtn shows a closed padlock while the choice boxes are locked, an open one
 // once it has unlocked them.
 void showChoiceLock(Form& form, bool locked) {

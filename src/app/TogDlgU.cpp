@@ -54,16 +54,6 @@ constexpr PanelInfo kPanels[6] = {
     {"P6", nullptr, " ", nullptr, {"JaBtn", "NejBtn"}, "NejBtn", "NejBtn", "JaBtn", "NejBtn"},
 };
 
-// Virtual-key codes.
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyF1 = 112;
-
 int tagOf(const char* form, int fallback) {
   Form* f = Application::instance().find(QString::fromLatin1(form));
   return f ? f->tag() : fallback;

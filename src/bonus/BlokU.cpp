@@ -16,7 +16,6 @@ using namespace ui;
 
 namespace {
 
-constexpr int kKeyBackspace = 8;
 constexpr int kGridLeft = 56, kGridTop = 88;
 constexpr int kSignLeft = 564;
 constexpr int kStatusRight = 682;

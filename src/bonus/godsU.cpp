@@ -20,12 +20,6 @@ using namespace ui;
 
 namespace {
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-
 constexpr int kGridColour = 6320192;  // red 64, green 112, blue 96: the yard between tracks
 constexpr int kGridCellWidth = 53;
 constexpr int kGridCellHeight = 38;

@@ -20,6 +20,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "ui/FocusMark.h"
+#include "ui/Palette.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -255,16 +256,16 @@ class LabelWidget : public QLabel {
       p.setRenderHint(QPainter::Antialiasing);
       const QRectF face = QRectF(rect()).adjusted(0.8, 0.8, -kPlateShadow - 0.8, -kPlateShadow - 0.8);
       p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0x3B, 0x2A, 0x20, 70));
+      p.setBrush(palette::faded(palette::kInk, 70));
       p.drawRoundedRect(face.translated(kPlateShadow, kPlateShadow), 5, 5);
       QLinearGradient fill(face.topLeft(), face.bottomLeft());
       fill.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
       fill.setColorAt(1, QColor(0xF6, 0xE9, 0xC8));
       p.setBrush(fill);
-      p.setPen(QPen(QColor(0x3B, 0x2A, 0x20), 1.6));
+      p.setPen(QPen(palette::kInk, 1.6));
       p.drawRoundedRect(face, 5, 5);
       p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(QColor(0x4F, 0x86, 0xB8, 150), 1));
+      p.setPen(QPen(palette::faded(palette::kBlueLight, 150), 1));
       p.drawRoundedRect(face.adjusted(3, 3, -3, -3), 3, 3);
     }
     QLabel::paintEvent(e);

@@ -10,18 +10,17 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include "ui/Palette.h"
+
 namespace ui {
 
 namespace {
 
 const char* const kRingedProperty = "rolvexRinged";
 
-// Ink and brass of the palette: the ink edges show on the light pictures and the option
-// panel, the brass band between them on the dark ones.
-const QColor kInk(0x3B, 0x2A, 0x20);
-const QColor kBrassLight(0xFB, 0xE0, 0x8A);
-const QColor kBrassPale(0xF6, 0xD0, 0x6A);
-const QColor kBrass(0xE0, 0xA5, 0x26);
+// Ink and brass: the ink edges show on the light pictures and the option panel, the brass
+// band between them on the dark ones.
+using namespace palette;
 
 class RingWidget : public QWidget {
  public:

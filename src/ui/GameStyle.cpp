@@ -10,24 +10,15 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include "ui/Palette.h"
+
 namespace ui {
 
 namespace {
 
-const QColor kInk(0x3B, 0x2A, 0x20);
+using namespace palette;
+// Shades of the palette's own for these controls.
 const QColor kCreamLight(0xFF, 0xFD, 0xF6);
-const QColor kCream(0xF6, 0xE9, 0xC8);
-const QColor kPaper(0xFB, 0xF3, 0xDE);
-const QColor kRed(0xC8, 0x37, 0x2D);
-const QColor kRedLight(0xE4, 0x60, 0x4A);
-const QColor kRedDark(0xA9, 0x2E, 0x25);
-const QColor kBlue(0x2F, 0x5D, 0x8C);
-const QColor kBlueLight(0x4F, 0x86, 0xB8);
-const QColor kBlueDeep(0x1F, 0x3F, 0x63);
-const QColor kBrass(0xE0, 0xA5, 0x26);
-const QColor kBrassDark(0xA8, 0x74, 0x1A);
-const QColor kSteelLight(0xD6, 0xD3, 0xCB);
-const QColor kSteel(0x8C, 0x8A, 0x86);
 // Lettering of a locked control: grey, but still readable on the steel face.
 const QColor kLockedText(0x6E, 0x6B, 0x66);
 
@@ -35,10 +26,6 @@ constexpr int kIndicator = 14;
 constexpr int kLabelSpacing = 5;
 constexpr int kArrowWidth = 20;
 
-QColor faded(QColor c, int alpha) {
-  c.setAlpha(alpha);
-  return c;
-}
 
 class GameStyle : public QProxyStyle {
  public:

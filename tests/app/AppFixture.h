@@ -13,6 +13,7 @@
 #include "app/AppMain.h"
 #include "app/MainU.h"
 #include "app/TogDlgU.h"
+#include "maingame/MainScene.h"
 #include "settings/FormState.h"
 #include "settings/Win1252.h"
 #include "support/Fakes.h"
@@ -96,4 +97,23 @@ class AppTest : public ::testing::Test {
   fakes::FakePorts fake{};
   QTemporaryDir dir;
   QString iniFile;
+};
+
+// The program started and shown, with its sounds on (the fake player records them): where
+// the tests of the pages and tool windows begin.
+class ShownAppTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    main().FormShow();
+    maingame::soundService() = {true, true};
+  }
+  void TearDown() override {
+    maingame::soundService() = {};
+    AppTest::TearDown();
+  }
+  template <class T>
+  T& control(const char* name) {
+    return main().get<T>(QString::fromLatin1(name));
+  }
 };

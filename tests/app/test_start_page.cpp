@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "AppFixture.h"
+#include "support/RatioCheck.h"
 #include "app/HelpPages.h"
 #include "maingame/LevelsU.h"
 #include "maingame/MainScene.h"
@@ -563,28 +564,11 @@ TEST_F(StartPageTest, HelpPicturesAreDrawnWhenTheHelpPageIsShown) {
   EXPECT_NE(image("HlpImg2").canvas().image(), image("HlpImg1").canvas().image());
 }
 
-// A control drawn into a picture at a device pixel ratio, as the screen would show it.
-QImage grabAt(QWidget* w, qreal dpr) {
-  QImage image(qRound(w->width() * dpr), qRound(w->height() * dpr), QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(dpr);
-  image.fill(Qt::black);
-  w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-  return image.convertToFormat(QImage::Format_RGB32);
-}
+using ratiocheck::detailShare;
+using ratiocheck::grabAt;
 
-// The share of 2 x 2 blocks whose four pixels are not all alike: 0 for a pixel-doubled copy.
-double detailShare(const QImage& image) {
-  int blocks = 0, detailed = 0;
-  for (int y = 0; y + 1 < image.height(); y += 2)
-    for (int x = 0; x + 1 < image.width(); x += 2) {
-      const QRgb p = image.pixel(x, y);
-      ++blocks;
-      if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p) ++detailed;
-    }
-  return blocks ? double(detailed) / blocks : 0;
-}
-
-// The mean difference per channel between the 1x picture and the 2x one halved.
+// The mean difference per colour channel between the 1x picture and the 2x one halved
+// (these pictures are opaque).
 double meanDifference(const QImage& one, const QImage& two) {
   const QImage halved = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   double sum = 0;

@@ -23,23 +23,16 @@ using bagU::BagagePage;
 
 const std::vector<std::string> kAlmostFull = {"A23451", "451234", "234512", "512345", "345123", "1234.1"};
 
-class BagageTest : public AppTest {
+class BagageTest : public ShownAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    main().FormShow();
-    maingame::soundService() = {true, true};
+    ShownAppTest::SetUp();
     auto& t1 = main().get<Timer>("Timer1");
     t1.onTimer = [this, &t1] {
       states.push_back(t1.tag());
       main().Timer1Timer();
     };
   }
-  void TearDown() override {
-    maingame::soundService() = {};
-    AppTest::TearDown();
-  }
-
   BagagePage& page() { return static_cast<BagagePage&>(*main().pageGame(4)); }
   bagU::BagageBoard& board() { return page().board; }
   DrawGrid& grid() { return main().get<DrawGrid>("BagageGrid"); }

@@ -17,12 +17,10 @@ namespace {
 using namespace ui;
 using namespace BaneU;
 
-class BanePageTest : public AppTest {
+class BanePageTest : public ShownAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    main().FormShow();
-    maingame::soundService() = {true, true};
+    ShownAppTest::SetUp();
     page = dynamic_cast<BanePage*>(main().pageGame(7));
     ASSERT_NE(page, nullptr);
     timer1().onTimer = [this] {
@@ -31,20 +29,11 @@ class BanePageTest : public AppTest {
     };
     main().BonusBtnClick(3);
   }
-  void TearDown() override {
-    maingame::soundService() = {};
-    AppTest::TearDown();
-  }
-
   BaneGame& game() { return page->game(); }
   DrawGrid& grid() { return main().get<DrawGrid>("BaneGrid"); }
   ProgressBar& bar() { return main().get<ProgressBar>("BaneBar"); }
   Timer& timer1() { return main().get<Timer>("Timer1"); }
   Timer& timer2() { return main().get<Timer>("Timer2"); }
-  template <class T>
-  T& control(const char* name) {
-    return main().get<T>(QString::fromLatin1(name));
-  }
 
   QPoint centre(CellPos p) { return grid().cellRect(p.col, p.row).center(); }
   void press(CellPos p, Shift s = {}) { grid().onMouseDown(MouseButton::Left, s, centre(p).x(), centre(p).y()); }

@@ -21,25 +21,11 @@ namespace {
 
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEscape = 27;
 
-class GodsPageTest : public AppTest {
+class GodsPageTest : public ShownAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    main().FormShow();
-    maingame::soundService() = {true, true};
-  }
-  void TearDown() override {
-    maingame::soundService() = {};
-    AppTest::TearDown();
-  }
-
   TGodsGame& gods() { return static_cast<TGodsGame&>(*main().pageGame(8)); }
   GodsGame& game() { return gods().game(); }
   Timer& timer1() { return main().get<Timer>("Timer1"); }
-  template <class T>
-  T& control(const char* name) {
-    return main().get<T>(QString::fromLatin1(name));
-  }
   int key(int k) {
     main().FormKeyDown(k, {});
     return k;

@@ -17,18 +17,8 @@ namespace {
 
 using ui::MouseButton;
 
-class PuzzleTest : public AppTest {
+class PuzzleTest : public ShownAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    main().FormShow();
-    maingame::soundService() = {true, true};
-  }
-  void TearDown() override {
-    maingame::soundService() = {};
-    AppTest::TearDown();
-  }
-
   slideU::TSlideF& slide() { return static_cast<slideU::TSlideF&>(form("SlideF")); }
   MiniU::TMiniF& mini() { return static_cast<MiniU::TMiniF&>(form("MiniF")); }
   ui::Timer& timer(ui::Form& f) { return f.get<ui::Timer>("Timer1"); }

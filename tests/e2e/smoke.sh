@@ -58,22 +58,23 @@ escape() {
 
 xdotool mousemove --window "$win" 700 10  # off the buttons, so no hover frame
 cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+# expect_idle SECONDS WHAT: WHAT may use no CPU time (one clock tick at most) for SECONDS.
 # Work that follows a page's first show (pictures made, art released a few seconds after
-# its last use) ends within a second here, several under a sanitizer: before each idle
-# measurement wait until four whole seconds pass without CPU time (30 s at most).
-settle() {
-  local quiet=0 before
+# its last use) ends within a second here, several under a sanitizer: first wait until
+# four whole seconds pass without CPU time (30 s at most).
+expect_idle() {
+  local quiet=0 before after
   for _ in $(seq 30); do
     before=$(cpu); sleep 1
     if [ "$(cpu)" = "$before" ]; then quiet=$((quiet + 1)); else quiet=0; fi
-    [ $quiet -ge 4 ] && return 0
+    [ $quiet -ge 4 ] && break
   done
+  before=$(cpu); sleep "$1"; after=$(cpu)
+  echo "CPU time with $2 idle for $1 s: $(( (after - before) * 10 )) ms"
+  [ $(( after - before )) -le 1 ] || { echo "$2 uses CPU time while idle"; exit 1; }
 }
 # Nothing moves on the start page, so nothing may run: no CPU time while idle.
-settle
-before=$(cpu); sleep 3; after=$(cpu)
-echo "CPU time while idle for 3 s: $(( (after - before) * 10 )) ms"
-[ $(( after - before )) -le 1 ] || { echo "the idle start page uses CPU time"; exit 1; }
+expect_idle 3 "the start page"
 shot start
 # Each page button with the name of its page: five bonus pages and the help page.
 for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310 bagage" "150 92 help"; do
@@ -88,10 +89,7 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
   # A freight yard waiting for its first key and a dealt luggage or sign board waiting for
   # its player have nothing to move: nothing may run.
   if [ "$3" = gods ] || [ "$3" = bagage ] || [ "$3" = blok ]; then
-    settle
-    before=$(cpu); sleep 2; after=$(cpu)
-    echo "CPU time while the $3 page waits for 2 s: $(( (after - before) * 10 )) ms"
-    [ $(( after - before )) -le 1 ] || { echo "the idle $3 page uses CPU time"; exit 1; }
+    expect_idle 2 "the $3 page"
   fi
   if [ "$3" = toyrail ]; then
     # The toy train runs (after its horn), is stopped, and then nothing may run.
@@ -104,10 +102,7 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
     click 306 525
     xdotool mousemove --window "$win" 700 10
     sleep 1
-    settle
-    before=$(cpu); sleep 3; after=$(cpu)
-    echo "CPU time on the toy railway page with the train stopped, 3 s: $(( (after - before) * 10 )) ms"
-    [ $(( after - before )) -le 1 ] || { echo "the idle toy railway page uses CPU time"; exit 1; }
+    expect_idle 3 "the toy railway page with the train stopped"
     # The tin toy opens the picture puzzle; waiting for its first click, nothing may run.
     windows=$(xdotool search --onlyvisible --pid "$game" | wc -l)
     click 560 450
@@ -115,10 +110,7 @@ for b in "120 186 gods" "120 217 blok" "120 248 toyrail" "120 279 bane" "120 310
     sleep 1
     [ "$(xdotool search --onlyvisible --pid "$game" | wc -l)" -gt "$windows" ] || {
       echo "the tin toy did not open the picture puzzle"; exit 1; }
-    settle
-    before=$(cpu); sleep 3; after=$(cpu)
-    echo "CPU time with the picture puzzle open and idle, 3 s: $(( (after - before) * 10 )) ms"
-    [ $(( after - before )) -le 1 ] || { echo "the idle picture puzzle uses CPU time"; exit 1; }
+    expect_idle 3 "the picture puzzle"
   fi
   escape
   shot "back-$3"
@@ -134,10 +126,7 @@ xdotool mousemove --window "$win" 700 10
 sleep 4
 [ "$(xdotool search --onlyvisible --pid "$game" | wc -l)" -gt "$windows" ] || {
   echo "the slide puzzle did not open"; exit 1; }
-settle
-before=$(cpu); sleep 3; after=$(cpu)
-echo "CPU time with the shuffled slide puzzle open and idle, 3 s: $(( (after - before) * 10 )) ms"
-[ $(( after - before )) -le 1 ] || { echo "the idle slide puzzle uses CPU time"; exit 1; }
+expect_idle 3 "the shuffled slide puzzle"
 # It opened over the main window's left edge (the screen has no room to its left); moved
 # aside, as a player would drag it, it stays open while the game is played and closed.
 for w in $(xdotool search --onlyvisible --pid "$game"); do
@@ -149,10 +138,7 @@ sleep 0.3
 click 120 279
 xdotool mousemove --window "$win" 700 10
 sleep 0.5
-settle
-before=$(cpu); sleep 3; after=$(cpu)
-echo "CPU time on the idle Bane page for 3 s: $(( (after - before) * 10 )) ms"
-[ $(( after - before )) -le 1 ] || { echo "the idle Bane page uses CPU time"; exit 1; }
+expect_idle 3 "the Bane page"
 escape
 
 # The keyboard alone. The start page opens with the focus on the language; Tab comes round

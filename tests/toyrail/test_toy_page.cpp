@@ -19,25 +19,12 @@ using TintoyU::ToyRailway;
 
 namespace {
 
-class ToyPageTest : public AppTest {
+class ToyPageTest : public ShownAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    main().FormShow();
-    maingame::soundService() = {true, true};
-  }
-  void TearDown() override {
-    maingame::soundService() = {};
-    AppTest::TearDown();
-  }
   ToyRailway& toy() { return dynamic_cast<ToyRailway&>(*main().pageGame(TintoyU::kToyPage)); }
-  template <class T>
-  T& on(const char* name) {
-    return main().get<T>(QString::fromLatin1(name));
-  }
   FileDialog& dialog(const char* name) { return form("TintoyF").get<FileDialog>(QString::fromLatin1(name)); }
   void openPage() { main().get<SpeedButton>("BonusBtn2").onClick(); }
-  Timer& timer1() { return on<Timer>("Timer1"); }
+  Timer& timer1() { return control<Timer>("Timer1"); }
   QString writeFile(const char* name, const QByteArray& bytes) {
     const QString path = dir.filePath(QString::fromLatin1(name));
     QFile f(path);
@@ -72,44 +59,44 @@ class ToyPageTest : public AppTest {
 
 TEST_F(ToyPageTest, StartUpSetsThePageUpWithoutDrawingIt) {
   EXPECT_EQ(toy().layout.at(3, 4), 10);  // demo 1
-  EXPECT_EQ(on<Image>("soundimg").left(), 30);
-  EXPECT_EQ(on<Image>("soundimg").top(), 262);
-  EXPECT_EQ(on<Image>("timeimg").left(), 646);
-  EXPECT_FALSE(on<Image>("lokoimg").visible());
-  EXPECT_EQ(on<Image>("lokoimg").top(), -100);
+  EXPECT_EQ(control<Image>("soundimg").left(), 30);
+  EXPECT_EQ(control<Image>("soundimg").top(), 262);
+  EXPECT_EQ(control<Image>("timeimg").left(), 646);
+  EXPECT_FALSE(control<Image>("lokoimg").visible());
+  EXPECT_EQ(control<Image>("lokoimg").top(), -100);
   EXPECT_EQ(toy().SelectedTile, -1);
-  EXPECT_TRUE(on<Label>("Label25").caption().isEmpty());
+  EXPECT_TRUE(control<Label>("Label25").caption().isEmpty());
   for (int i = 0; i < 14; ++i) {
     auto& b = main().get<SpeedButton>(QStringLiteral("trackbtn%1").arg(i));
     EXPECT_EQ(b.tag(), i);
     EXPECT_EQ(b.left(), 614 + 32 * (i % 2));
     EXPECT_EQ(b.top(), 82 + 32 * (i / 2));
   }
-  EXPECT_EQ(on<TrackBar>("TrackBar1").position(), form("TintoyF").tag());
+  EXPECT_EQ(control<TrackBar>("TrackBar1").position(), form("TintoyF").tag());
   // The track map is ready for a start; the pictures wait for the page's first show.
   EXPECT_EQ(toy().trainState().trainX, 83);
   EXPECT_TRUE(form("TintoyF").get<Image>("layouttiles").canvas().isEmpty());
-  EXPECT_TRUE(on<Image>("TintoyImg").canvas().isEmpty());
+  EXPECT_TRUE(control<Image>("TintoyImg").canvas().isEmpty());
   openPage();
   for (const QString& id : TintoyU::ToyArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
   EXPECT_EQ(form("TintoyF").get<Image>("layouttiles").canvas().width(), 1392);
   EXPECT_EQ(form("TintoyF").get<Image>("Lokimages").canvas().width(), 2484);
-  EXPECT_EQ(on<Image>("TintoyImg").canvas().width(), 700);
+  EXPECT_EQ(control<Image>("TintoyImg").canvas().width(), 700);
   // A laid tile shows where the table is empty nothing covers the table top.
-  const Canvas& layout = on<Image>("TintoyLayout").canvas();
+  const Canvas& layout = control<Image>("TintoyLayout").canvas();
   EXPECT_GT(qAlpha(layout.image().pixel(87 + 43, 43)), 0);      // straight at (1, 0)
   EXPECT_EQ(qAlpha(layout.image().pixel(5 * 87 + 43, 43)), 0);  // empty (5, 0)
 }
 
 TEST_F(ToyPageTest, PaletteAndPlacing) {
   openPage();
-  auto& house = on<SpeedButton>("trackbtn12");
+  auto& house = control<SpeedButton>("trackbtn12");
   house.onClick();
   EXPECT_EQ(toy().SelectedTile, 12);
   EXPECT_EQ(fake.cursors->current(), TintoyU::kPlaceCursor);
   EXPECT_NE(TintoyU::kPlaceCursor, maingame::kMagicCursor) << "the main game's wand keeps its picture";
   // The guide dashes sit on the cell borders.
-  EXPECT_EQ(on<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0));
+  EXPECT_EQ(control<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0));
   house.onClick();
   EXPECT_EQ(toy().SelectedTile, 15);
   house.onClick();
@@ -120,20 +107,20 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   EXPECT_EQ(toy().SelectedTile, -1);
   EXPECT_EQ(fake.cursors->current(), main().defaultCursor);
   // A click outside the table places nothing but ends the choice.
-  on<SpeedButton>("trackbtn1").onClick();
-  on<Image>("TintoyLayout").onMouseUp(MouseButton::Left, Shift{}, 700, 10);
+  control<SpeedButton>("trackbtn1").onClick();
+  control<Image>("TintoyLayout").onMouseUp(MouseButton::Left, Shift{}, 700, 10);
   EXPECT_EQ(toy().SelectedTile, -1);
-  EXPECT_NE(on<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0)) << "the guide dashes go with the choice";
+  EXPECT_NE(control<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0)) << "the guide dashes go with the choice";
   // The marker under the pointer takes the click as a placement while a tile is chosen.
-  on<SpeedButton>("trackbtn0").onClick();
-  on<Image>("soundimg").onMouseDown(MouseButton::Left, Shift{}, 5, 5);  // page (35, 267): cell (0, 2)
+  control<SpeedButton>("trackbtn0").onClick();
+  control<Image>("soundimg").onMouseDown(MouseButton::Left, Shift{}, 5, 5);  // page (35, 267): cell (0, 2)
   EXPECT_EQ(toy().layout.at(0, 2), 0);
-  EXPECT_EQ(on<Image>("soundimg").tag(), 0);
+  EXPECT_EQ(control<Image>("soundimg").tag(), 0);
 }
 
 TEST_F(ToyPageTest, MarkersAreDraggedByTheirCentre) {
   openPage();
-  auto& key = on<Image>("timeimg");
+  auto& key = control<Image>("timeimg");
   key.onMouseDown(MouseButton::Left, Shift{}, 20, 20);
   EXPECT_EQ(key.tag(), 1);
   key.onMouseMove(Shift{}, 30, 5);  // 10 right, 15 up
@@ -153,94 +140,94 @@ TEST_F(ToyPageTest, SaveAndLoadLayoutFiles) {
   // Demo 1 saved as it stands, byte for byte.
   const QString a = dir.filePath(QStringLiteral("a.txt"));
   fake.fileDialogs->files = {a};
-  on<SpeedButton>("toysavebtn").onClick();
+  control<SpeedButton>("toysavebtn").onClick();
   EXPECT_EQ(readFile(a),
             QByteArray("7|1|4|0|0|0|0|\r\n3|7|2|4|13|0|0|\r\n6|2|2|11|0|13|0|\r\n0|6|5|3|15|0|0|\r\n"
                        "0|0|0|10|0|0|0|\r\nSRL=30\r\nSRT=262\r\nTRL=646\r\nTRT=316\r\n"));
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt"));
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt"));
   EXPECT_EQ(dialog("OpenDialog1").fileName, a);
 
   // Placing a tile marks the name once.
   for (int i = 0; i < 2; ++i) {
-    on<SpeedButton>("trackbtn1").onClick();
+    control<SpeedButton>("trackbtn1").onClick();
     toy().PlaceTile(10, 10);
   }
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt *"));
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt *"));
 
   // Over an existing file the question comes first; no keeps the file.
   fake.fileDialogs->files = {a};
   fake.dialogs->answer(false);
-  on<SpeedButton>("toysavebtn").onClick();
+  control<SpeedButton>("toysavebtn").onClick();
   EXPECT_EQ(fake.dialogs->shown.back().form, QStringLiteral("TogDlg"));
   EXPECT_TRUE(readFile(a).startsWith("7|"));
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt *"));
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt *"));
   fake.fileDialogs->files = {a};
   fake.dialogs->answer(true);
-  on<SpeedButton>("toysavebtn").onClick();
+  control<SpeedButton>("toysavebtn").onClick();
   EXPECT_TRUE(readFile(a).startsWith("1|"));
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt"));
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt"));
 
   // A load by the reading rules: markers park, the name and the save dialog follow.
   const QString b = writeFile("b.txt", "1|1|1");
   fake.fileDialogs->files = {b};
-  on<SpeedButton>("toyloadbtn").onClick();
+  control<SpeedButton>("toyloadbtn").onClick();
   EXPECT_EQ(toy().layout.kind[0], (std::array<int, 7>{1, 1, 1, 0, 0, 0, 0}));
   EXPECT_EQ(toy().layout.kind[1], (std::array<int, 7>{}));
-  EXPECT_EQ(on<Image>("soundimg").left(), 600);
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("b.txt"));
+  EXPECT_EQ(control<Image>("soundimg").left(), 600);
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("b.txt"));
   EXPECT_EQ(dialog("SaveDialog1").fileName, b);
 
   // A cancelled load changes nothing.
   const TintoyU::Layout before = toy().layout;
   fake.fileDialogs->files = {QString()};
-  on<SpeedButton>("toyloadbtn").onClick();
+  control<SpeedButton>("toyloadbtn").onClick();
   EXPECT_EQ(toy().layout, before);
 }
 
 TEST_F(ToyPageTest, FilesThatCannotBeReadOrWrittenChangeNothing) {
   openPage();
   const TintoyU::Layout before = toy().layout;
-  on<Label>("Label25").setCaption(QStringLiteral("old.txt"));
+  control<Label>("Label25").setCaption(QStringLiteral("old.txt"));
   const QString missing = dir.filePath(QStringLiteral("missing.txt"));
   const QString sub = dir.filePath(QStringLiteral("sub"));
   QDir(dir.path()).mkdir(QStringLiteral("sub"));
   fake.fileDialogs->files = {missing, sub};
-  on<SpeedButton>("toyloadbtn").onClick();
-  on<SpeedButton>("toyloadbtn").onClick();
+  control<SpeedButton>("toyloadbtn").onClick();
+  control<SpeedButton>("toyloadbtn").onClick();
   EXPECT_EQ(fake.dialogs->messages.size(), 2);
   EXPECT_EQ(toy().layout, before);
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("old.txt"));
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("old.txt"));
   // A file that cannot be written (its folder is missing): the message, nothing else.
   fake.fileDialogs->files = {dir.filePath(QStringLiteral("gone/c.txt"))};
-  on<SpeedButton>("toysavebtn").onClick();
+  control<SpeedButton>("toysavebtn").onClick();
   EXPECT_EQ(fake.dialogs->messages.size(), 3);
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("old.txt"));
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("old.txt"));
   EXPECT_EQ(toy().layout, before);
 }
 
 TEST_F(ToyPageTest, ResetMenuLoadsTheChosenDemoOrNothing) {
   openPage();
-  on<Label>("Label25").setCaption(QStringLiteral("a.txt"));
+  control<Label>("Label25").setCaption(QStringLiteral("a.txt"));
   fake.dialogs->click(QStringLiteral("cancelBtn"));
-  on<SpeedButton>("toyresetbtn").onClick();
+  control<SpeedButton>("toyresetbtn").onClick();
   EXPECT_EQ(toy().layout.at(3, 4), 10);
   fake.dialogs->click(QStringLiteral("DemoBtn2"));
-  on<SpeedButton>("toyresetbtn").onClick();
+  control<SpeedButton>("toyresetbtn").onClick();
   EXPECT_EQ(toy().layout.at(1, 0), 10);
-  EXPECT_EQ(on<Image>("timeimg").left(), 300);
-  EXPECT_EQ(on<Label>("Label25").caption(), QStringLiteral("a.txt"));
+  EXPECT_EQ(control<Image>("timeimg").left(), 300);
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt"));
   fake.dialogs->click(QStringLiteral("cleanupBtn"));
-  on<SpeedButton>("toyresetbtn").onClick();
+  control<SpeedButton>("toyresetbtn").onClick();
   EXPECT_EQ(toy().layout, TintoyU::Layout{});
 }
 
 TEST_F(ToyPageTest, RunStopAndContinue) {
   openPage();
-  on<TrackBar>("TrackBar1").setPosition(24);
+  control<TrackBar>("TrackBar1").setPosition(24);
   EXPECT_EQ(toy().speedInterval(), 1);
-  on<SpeedButton>("TintoyStartBtn").onClick();
+  control<SpeedButton>("TintoyStartBtn").onClick();
   // The horn has played (in virtual time) and the first tick comes 10 ms later.
-  EXPECT_TRUE(on<Image>("lokoimg").visible());
+  EXPECT_TRUE(control<Image>("lokoimg").visible());
   EXPECT_TRUE(toy().trainState().running);
   EXPECT_EQ(timer1().tag(), TintoyU::kTrainState);
   EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 10);
@@ -251,21 +238,21 @@ TEST_F(ToyPageTest, RunStopAndContinue) {
   ASSERT_TRUE(toy().trainState().running);
   EXPECT_GE(toy().trainState().runDistance, 10000);
   const auto& s = toy().trainState();
-  EXPECT_EQ(on<Image>("lokoimg").left(), s.trainX - 34);
-  EXPECT_EQ(on<Image>("lokoimg").top(), 70 + s.trainY - 34);
+  EXPECT_EQ(control<Image>("lokoimg").left(), s.trainX - 34);
+  EXPECT_EQ(control<Image>("lokoimg").top(), 70 + s.trainY - 34);
 
   // Stop: the next tick ends the run with the distance and sound 55.
-  on<SpeedButton>("TintoyStartBtn").onClick();
+  control<SpeedButton>("TintoyStartBtn").onClick();
   EXPECT_FALSE(toy().trainState().running);
   soundsPlayed();
   fake.clock->runUntilIdle(1000);
   EXPECT_EQ(soundsPlayed().back(), startOf(55));
   const int distance = s.runDistance;
-  EXPECT_TRUE(on<Label>("Label8").caption().contains(QString::number(distance)));
-  EXPECT_FALSE(on<Label>("Label8").caption().contains(QStringLiteral("#1")));
+  EXPECT_TRUE(control<Label>("Label8").caption().contains(QString::number(distance)));
+  EXPECT_FALSE(control<Label>("Label8").caption().contains(QStringLiteral("#1")));
 
   // Start again on the same page: it continues after 200 ms and keeps counting.
-  on<SpeedButton>("TintoyStartBtn").onClick();
+  control<SpeedButton>("TintoyStartBtn").onClick();
   EXPECT_EQ(soundsPlayed(), std::vector<int>{startOf(23)});
   EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 200);
   runTicks(10);
@@ -276,9 +263,9 @@ TEST_F(ToyPageTest, RunStopAndContinue) {
   EXPECT_FALSE(s.running);
   fake.clock->runUntilIdle(1000);
   openPage();
-  EXPECT_FALSE(on<Image>("lokoimg").visible());
-  EXPECT_TRUE(on<Label>("Label8").caption().isEmpty());
-  on<SpeedButton>("TintoyStartBtn").onClick();
+  EXPECT_FALSE(control<Image>("lokoimg").visible());
+  EXPECT_TRUE(control<Label>("Label8").caption().isEmpty());
+  control<SpeedButton>("TintoyStartBtn").onClick();
   EXPECT_EQ(s.runDistance, 0);
   EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 10);
 }
@@ -287,10 +274,10 @@ TEST_F(ToyPageTest, RunStopAndContinue) {
 // game that takes the shared timer meanwhile keeps it.
 TEST_F(ToyPageTest, InputWhileATurntableTurns) {
   openPage();
-  on<TrackBar>("TrackBar1").setPosition(24);
+  control<TrackBar>("TrackBar1").setPosition(24);
   for (bool otherGame : {false, true}) {
     SCOPED_TRACE(otherGame ? "another game takes Timer1" : "start click");
-    on<SpeedButton>("TintoyStartBtn").onClick();
+    control<SpeedButton>("TintoyStartBtn").onClick();
     ASSERT_TRUE(toy().trainState().running);
     bool acted = false;
     fake.clock->onPause = [&](int ms) {
@@ -300,7 +287,7 @@ TEST_F(ToyPageTest, InputWhileATurntableTurns) {
         timer1().setTag(300);
         timer1().setInterval(5000);
       } else {
-        on<SpeedButton>("TintoyStartBtn").onClick();
+        control<SpeedButton>("TintoyStartBtn").onClick();
         EXPECT_EQ(timer1().tag(), TintoyU::kTrainState);
       }
     };
@@ -316,7 +303,7 @@ TEST_F(ToyPageTest, InputWhileATurntableTurns) {
       timer1().setTag(0);
     } else {
       fake.clock->runUntilIdle(2000);
-      EXPECT_FALSE(on<Label>("Label8").caption().isEmpty());
+      EXPECT_FALSE(control<Label>("Label8").caption().isEmpty());
     }
     main().ReturBtnClick();
     openPage();
@@ -326,19 +313,19 @@ TEST_F(ToyPageTest, InputWhileATurntableTurns) {
 // The tick interval is the nominal one at each speed, whatever the catch-up does.
 TEST_F(ToyPageTest, SpeedAndItsButtons) {
   openPage();
-  auto& bar = on<TrackBar>("TrackBar1");
+  auto& bar = control<TrackBar>("TrackBar1");
   bar.setPosition(24);
-  on<SpeedButton>("tintoyplusbtn").onClick();
+  control<SpeedButton>("tintoyplusbtn").onClick();
   EXPECT_EQ(bar.position(), 24);
   bar.setPosition(0);
-  on<SpeedButton>("tintoyminusbtn").onClick();
+  control<SpeedButton>("tintoyminusbtn").onClick();
   EXPECT_EQ(bar.position(), 0);
   EXPECT_EQ(toy().speedInterval(), 25);
-  on<SpeedButton>("tintoyplusbtn").onClick();
+  control<SpeedButton>("tintoyplusbtn").onClick();
   EXPECT_EQ(bar.position(), 1);
   // 1 s of virtual time at speed 0 covers 40 ticks of 2 pixels on demo 1's first straights.
   bar.setPosition(0);
-  on<SpeedButton>("TintoyStartBtn").onClick();
+  control<SpeedButton>("TintoyStartBtn").onClick();
   fake.clock->advance(10);
   const int start = toy().trainState().runDistance;
   fake.clock->advance(1000);
@@ -348,14 +335,14 @@ TEST_F(ToyPageTest, SpeedAndItsButtons) {
 TEST_F(ToyPageTest, AnEmptyTableEndsTheRunAtOnceWithDistanceZero) {
   openPage();
   fake.dialogs->click(QStringLiteral("cleanupBtn"));
-  on<SpeedButton>("toyresetbtn").onClick();
+  control<SpeedButton>("toyresetbtn").onClick();
   soundsPlayed();
-  on<SpeedButton>("TintoyStartBtn").onClick();
-  EXPECT_FALSE(on<Image>("lokoimg").visible());
+  control<SpeedButton>("TintoyStartBtn").onClick();
+  EXPECT_FALSE(control<Image>("lokoimg").visible());
   fake.clock->runUntilIdle(1000);
   EXPECT_FALSE(toy().trainState().running);
   EXPECT_EQ(soundsPlayed().back(), startOf(29));
-  EXPECT_TRUE(on<Label>("Label8").caption().endsWith(QStringLiteral(" 0"))) << on<Label>("Label8").caption().toStdString();
+  EXPECT_TRUE(control<Label>("Label8").caption().endsWith(QStringLiteral(" 0"))) << control<Label>("Label8").caption().toStdString();
   EXPECT_FALSE(timer1().armed());
 }
 
@@ -363,9 +350,9 @@ TEST_F(ToyPageTest, AnEmptyTableEndsTheRunAtOnceWithDistanceZero) {
 TEST_F(ToyPageTest, TheWindMarkerHaltsTheTrain) {
   openPage();
   fake.dialogs->click(QStringLiteral("DemoBtn2"));
-  on<SpeedButton>("toyresetbtn").onClick();
-  on<TrackBar>("TrackBar1").setPosition(24);
-  on<SpeedButton>("TintoyStartBtn").onClick();
+  control<SpeedButton>("toyresetbtn").onClick();
+  control<TrackBar>("TrackBar1").setPosition(24);
+  control<SpeedButton>("TintoyStartBtn").onClick();
   std::int64_t lastTick = fake.clock->now();
   int lastDistance = 0;
   std::int64_t longestGap = 0;
@@ -388,25 +375,25 @@ TEST_F(ToyPageTest, TheTinToyOpensThePicturePuzzleAndLeavingClosesIt) {
   openPage();
   Form& mini = form("MiniF");
   EXPECT_FALSE(mini.visible());
-  on<Image>("TintoyImg").onMouseUp(MouseButton::Left, {}, 100, 100);
+  control<Image>("TintoyImg").onMouseUp(MouseButton::Left, {}, 100, 100);
   EXPECT_FALSE(mini.visible()) << "only the toy opens it";
-  on<Image>("TintoyImg").onMouseUp(MouseButton::Left, {}, 560, 450);
+  control<Image>("TintoyImg").onMouseUp(MouseButton::Left, {}, 560, 450);
   EXPECT_TRUE(mini.visible());
-  on<SpeedButton>("ReturBtn3").onClick();
+  control<SpeedButton>("ReturBtn3").onClick();
   EXPECT_FALSE(mini.visible());
 }
 
 TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
   for (bool danish : {true, false}) {
-    on<CheckBox>("DKRB").setChecked(danish);
-    on<CheckBox>("UKRB").setChecked(!danish);
+    control<CheckBox>("DKRB").setChecked(danish);
+    control<CheckBox>("UKRB").setChecked(!danish);
     main().DKRBClick();
     openPage();
-    on<Label>("Label25").setCaption(QStringLiteral("my_layout.txt *"));
-    on<Label>("Label8").setCaption(SprogU::FillTemplate(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("#1"), 12345));
+    control<Label>("Label25").setCaption(QStringLiteral("my_layout.txt *"));
+    control<Label>("Label8").setCaption(SprogU::FillTemplate(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("#1"), 12345));
     for (const char* name : {"Label7", "Label8", "Label25"}) {
       SCOPED_TRACE(name);
-      auto& l = on<Label>(name);
+      auto& l = control<Label>(name);
       EXPECT_FALSE(l.caption().isEmpty());
       EXPECT_GT(l.width(), 20);
       EXPECT_GE(l.height(), 12);
@@ -414,13 +401,13 @@ TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
       // The labels of the top strip stay clear of the table below and of each other.
       EXPECT_LE(l.top() + l.height(), 70);
     }
-    EXPECT_LE(on<Label>("Label7").left() + on<Label>("Label7").width(), on<SpeedButton>("toyresetbtn").left());
+    EXPECT_LE(control<Label>("Label7").left() + control<Label>("Label7").width(), control<SpeedButton>("toyresetbtn").left());
     EXPECT_NE(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("distance"));
     EXPECT_EQ(dialog("OpenDialog1").filter, danish ? QStringLiteral("layout tekstfil|*.txt|alle filer|*.*")
                                                    : QStringLiteral("layout text file|*.txt|all files|*.*"));
     EXPECT_EQ(dialog("SaveDialog1").filter, dialog("OpenDialog1").filter);
-    EXPECT_TRUE(on<TrackBar>("TrackBar1").showHint());
-    EXPECT_FALSE(on<TrackBar>("TrackBar1").hint().isEmpty());
+    EXPECT_TRUE(control<TrackBar>("TrackBar1").showHint());
+    EXPECT_FALSE(control<TrackBar>("TrackBar1").hint().isEmpty());
     main().ReturBtnClick();
   }
 }
@@ -439,22 +426,22 @@ TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
     app::createForms();
     main().FormShow();
     openPage();
-    on<TrackBar>("TrackBar1").setPosition(24);
-    on<SpeedButton>("TintoyStartBtn").onClick();
+    control<TrackBar>("TrackBar1").setPosition(24);
+    control<SpeedButton>("TintoyStartBtn").onClick();
     runTicks(150);  // along the top straight and round the first curves
     for (int guard = 0; guard < 200 && toy().trainState().lokoFrame % 9 != 0; ++guard) runTicks(1);
-    on<SpeedButton>("TintoyStartBtn").onClick();
+    control<SpeedButton>("TintoyStartBtn").onClick();
     auto& grabs = at[r - 1];
     auto* page = dynamic_cast<Control*>(main().find(QStringLiteral("TabSheet5")));
     ASSERT_NE(page, nullptr);
     grabs[QStringLiteral("page")] = ratiocheck::grabAt(page->widget(), r);
     for (const char* name : {"TintoyImg", "TintoyLayout", "soundimg", "timeimg", "lokoimg"})
-      grabs[QString::fromLatin1(name)] = on<Image>(name).canvas().image();
+      grabs[QString::fromLatin1(name)] = control<Image>(name).canvas().image();
     for (const char* name : {"trackbtn3", "toysavebtn", "tintoyplusbtn", "TintoyStartBtn"})
-      grabs[QString::fromLatin1(name)] = on<SpeedButton>(name).glyph().image();
+      grabs[QString::fromLatin1(name)] = control<SpeedButton>(name).glyph().image();
     grabs[QStringLiteral("cursor")] = fake.cursors->pictures[TintoyU::kPlaceCursor].first;
-    loko[r - 1] = on<Image>("lokoimg").widget()->geometry();
-    EXPECT_EQ(on<Image>("TintoyImg").canvas().size(), QSize(700, 545)) << "sizes stay in page pixels";
+    loko[r - 1] = control<Image>("lokoimg").widget()->geometry();
+    EXPECT_EQ(control<Image>("TintoyImg").canvas().size(), QSize(700, 545)) << "sizes stay in page pixels";
     const QImage& map = form("TintoyF").get<Image>("sportiles").canvas().image();
     EXPECT_EQ(map.devicePixelRatio(), 1.0);
     EXPECT_EQ(map.size(), QSize(87 * 16, 87));
@@ -463,7 +450,7 @@ TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
     // pixels off the centre line, across the direction of travel, give or take a pixel.
     const auto& s = toy().trainState();
     ASSERT_EQ(s.lokoFrame % 9, 0) << "the run stops on a straight";
-    const QImage& tiles = on<Image>("TintoyLayout").canvas().image();
+    const QImage& tiles = control<Image>("TintoyLayout").canvas().image();
     const bool eastWest = s.lokoFrame % 18 == 0;
     int steel = 0;
     for (int side : {-5, 5}) {
@@ -478,8 +465,8 @@ TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
       }
     }
     EXPECT_EQ(steel, 2) << "rails beside the locomotive at ratio " << r << ", frame " << s.lokoFrame;
-    EXPECT_EQ(on<Image>("lokoimg").left() + 34, s.trainX);
-    EXPECT_EQ(on<Image>("lokoimg").top() + 34, 70 + s.trainY);
+    EXPECT_EQ(control<Image>("lokoimg").left() + 34, s.trainX);
+    EXPECT_EQ(control<Image>("lokoimg").top() + 34, 70 + s.trainY);
   }
   ui::setPixelRatio(0);
   ArtCache::instance().clear();

@@ -3,15 +3,17 @@
 // focus mark, the end-of-level messages, and the main game's nine scenes with a level on
 // them, as PNG files for review and for the README. Run it with
 // QT_SCALE_FACTOR=2 for the pictures a HiDPI screen shows.
-//   rolvex_snapshot OUTDIR [inifilename=FILE]
+//   rolvex_snapshot OUTDIR [inifilename=FILE]   (a fresh settings file when none is named)
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppMain.h"
 #include "app/MainU.h"
@@ -410,7 +412,16 @@ int main(int argc, char** argv) {
     std::fputs("usage: rolvex_snapshot OUTDIR [inifilename=FILE]\n", stderr);
     return 2;
   }
-  QApplication qapp(argc, argv);
+  // Without a settings file named, a fresh one in a temporary folder: every run pictures a
+  // first start, whatever an earlier run saved.
+  QTemporaryDir fresh;
+  std::string freshArg = "inifilename=" + fresh.filePath(QStringLiteral("rolvex.ini")).toStdString();
+  std::vector<char*> args(argv, argv + argc);
+  if (std::none_of(argv + 1, argv + argc, [](const char* a) { return std::string(a).starts_with("inifilename="); }))
+    args.push_back(freshArg.data());
+  int count = int(args.size());
+  args.push_back(nullptr);
+  QApplication qapp(count, args.data());
   const QString out = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(out);
   ui::installQtPorts();
