@@ -1,5 +1,7 @@
-// QtSoundPlayer: the production SoundPlayer. Decodes one WAV file into memory and plays
-// millisecond segments of it through a single QAudioSink in pull mode.
+// QtSoundPlayer: the production SoundPlayer. Keeps one WAV file open and plays millisecond
+// segments of it through a single QAudioSink in pull mode, reading each segment from the
+// file as it is asked for (the game's sound file is a megabyte and a half; a segment is a
+// few kilobytes).
 #pragma once
 
 #include <QAudio>
@@ -15,18 +17,23 @@
 
 class QAudioSink;
 class QBuffer;
+class QFile;
+class QIODevice;
 
 namespace ui {
 
-// A decoded sound file: mono 16-bit samples at `rate` samples per second.
+// Where a sound file keeps its samples: `count` mono 16-bit samples at `rate` samples per
+// second, starting `dataAt` bytes into the file.
 struct WavSound {
   int rate = 0;
-  std::vector<std::int16_t> samples;
+  qint64 dataAt = 0;
+  std::int64_t count = 0;
 };
 
-// Decodes a RIFF WAVE file held in memory. Only mono 16-bit PCM is accepted, at any rate;
-// any other format, a damaged header, no samples, or a data chunk shorter than its header
-// says gives nothing.
+// Reads the chunk headers of a RIFF WAVE file (a random-access device). Only mono 16-bit
+// PCM is accepted, at any rate; any other format, a damaged header, no samples, or a data
+// chunk shorter than its header says gives nothing.
+std::optional<WavSound> parseWav(QIODevice& file);
 std::optional<WavSound> parseWav(const QByteArray& bytes);
 
 // Samples [first, last) of the millisecond segment [fromMs, toMs), clamped to the sound;
@@ -39,6 +46,10 @@ struct SampleRange {
 };
 SampleRange segmentRange(const WavSound& sound, int fromMs, int toMs);
 
+// Samples [range.first, range.last) read from the file; empty when the file no longer
+// holds them all (cut short since it was opened).
+std::vector<std::int16_t> readSamples(QIODevice& file, const WavSound& sound, SampleRange range);
+
 // Silence appended to every segment: the sink reports IdleState when it has taken the
 // last byte, so the tail is still in flight then; it is the padding that lets the segment
 // itself be heard to its end before the sink stops.
@@ -48,8 +59,8 @@ inline constexpr int kSoundTailMs = 150;
 inline constexpr int kSoundEdgeFadeMs = 3;
 
 // The little-endian PCM handed to the sink for a segment: the samples with their edge
-// ramps, then kSoundTailMs of silence. Empty when the segment is empty.
-QByteArray segmentPcm(const WavSound& sound, int fromMs, int toMs);
+// ramps, then kSoundTailMs of silence. Empty when the segment is empty or cannot be read.
+QByteArray segmentPcm(const WavSound& sound, QIODevice& file, int fromMs, int toMs);
 
 // Callbacks: finished() or failed() comes once for a play asked with notify, always from
 // the event loop and never from inside play(), so the caller may mark itself waiting after
@@ -86,6 +97,7 @@ class QtSoundPlayer : public QObject, public SoundPlayer {
   void endPlay(bool heard, bool dropTheSink);
   void reportFailureLater();
 
+  std::unique_ptr<QFile> file_;
   std::optional<WavSound> sound_;
   QAudioSink* sink_ = nullptr;
   std::unique_ptr<QBuffer> buffer_;

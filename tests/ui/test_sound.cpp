@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAudioDevice>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaDevices>
@@ -158,21 +159,35 @@ TEST(WavDecode, SamplesAndRateComeThroughExactly) {
   WavFields fields;
   fields.rate = 11025;
   fields.listChunkFirst = true;
-  const auto sound = ui::parseWav(makeWav(fields));
+  QBuffer file;
+  file.setData(makeWav(fields));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const auto sound = ui::parseWav(file);
   ASSERT_TRUE(sound.has_value());
   EXPECT_EQ(sound->rate, 11025);
-  EXPECT_EQ(sound->samples, (std::vector<std::int16_t>{0, 1000, -1000, 32767, -32768, 7}));
+  EXPECT_EQ(ui::readSamples(file, *sound, {0, sound->count}),
+            (std::vector<std::int16_t>{0, 1000, -1000, 32767, -32768, 7}));
+  EXPECT_EQ(ui::readSamples(file, *sound, {2, 4}), (std::vector<std::int16_t>{-1000, 32767}));
+  EXPECT_TRUE(ui::readSamples(file, *sound, {3, 3}).empty());
 }
 
-ui::WavSound rampSound(int rate, int count) {
-  ui::WavSound s;
-  s.rate = rate;
-  for (int i = 0; i < count; ++i) s.samples.push_back(static_cast<std::int16_t>(1000 + i));
-  return s;
-}
+// A file of `count` samples 1000, 1001, ... at `rate`, open for reading.
+struct RampFile {
+  RampFile(int rate, int count) {
+    WavFields fields;
+    fields.rate = static_cast<quint32>(rate);
+    fields.samples.clear();
+    for (int i = 0; i < count; ++i) fields.samples.push_back(static_cast<qint16>(1000 + i));
+    file.setData(makeWav(fields));
+    file.open(QIODevice::ReadOnly);
+    sound = *ui::parseWav(file);
+  }
+  QBuffer file;
+  ui::WavSound sound;
+};
 
 TEST(SoundSegment, MillisecondsMapToSamplesAndAreClamped) {
-  const ui::WavSound s = rampSound(8000, 800);  // 100 ms
+  const ui::WavSound s{8000, 44, 800};  // 100 ms
   struct Case {
     int from, to;
     std::int64_t first, last;
@@ -191,15 +206,17 @@ TEST(SoundSegment, MillisecondsMapToSamplesAndAreClamped) {
     EXPECT_EQ(r.last, c.last) << c.from << ".." << c.to;
   }
   // Rounds down, as the synthesiser writes: 13618 ms at 22050 Hz is sample 300276.9.
-  const ui::WavSound big = rampSound(22050, 400000);
+  const ui::WavSound big{22050, 44, 400000};
   EXPECT_EQ(ui::segmentRange(big, 13618, 13866).first, 300276);
   EXPECT_EQ(ui::segmentRange(big, 13618, 13866).last, 305745);
 }
 
 TEST(SoundSegment, PcmIsTheSegmentWithSoftEdgesAndASilentTail) {
   const int rate = 10000;
-  const ui::WavSound s = rampSound(rate, 2000);
-  const QByteArray pcm = ui::segmentPcm(s, 50, 150);  // samples 500..1500
+  RampFile ramped(rate, 2000);
+  const ui::WavSound& s = ramped.sound;
+  QBuffer& file = ramped.file;
+  const QByteArray pcm = ui::segmentPcm(s, file, 50, 150);  // samples 500..1500
   const int length = 1000;
   const int tail = rate * ui::kSoundTailMs / 1000;
   const int ramp = rate * ui::kSoundEdgeFadeMs / 1000;
@@ -212,11 +229,22 @@ TEST(SoundSegment, PcmIsTheSegmentWithSoftEdgesAndASilentTail) {
   for (int i = 1; i < ramp; ++i) EXPECT_LE(at(i - 1), at(i));
   for (int i = length; i < length + tail; ++i) ASSERT_EQ(at(i), 0) << i;
 
-  EXPECT_TRUE(ui::segmentPcm(s, 300, 400).isEmpty());
+  EXPECT_TRUE(ui::segmentPcm(s, file, 300, 400).isEmpty());
   // A segment shorter than two ramps still starts and ends quietly.
-  const QByteArray tiny = ui::segmentPcm(s, 0, 1);
+  const QByteArray tiny = ui::segmentPcm(s, file, 0, 1);
   ASSERT_EQ(tiny.size(), 2 * (10 + tail));
   EXPECT_LT(qFromLittleEndian<qint16>(tiny.constData()), 1000);
+}
+
+TEST(SoundSegment, AFileCutShortSinceItWasOpenedGivesNoSegment) {
+  RampFile ramped(10000, 2000);
+  QByteArray bytes = ramped.file.data();
+  ramped.file.close();
+  bytes.truncate(44 + 2 * 1200);  // the samples after 120 ms are gone
+  ramped.file.setData(bytes);
+  ASSERT_TRUE(ramped.file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(ui::segmentPcm(ramped.sound, ramped.file, 50, 100).isEmpty());
+  EXPECT_TRUE(ui::segmentPcm(ramped.sound, ramped.file, 100, 150).isEmpty());
 }
 
 // Runs the event loop for ms milliseconds.

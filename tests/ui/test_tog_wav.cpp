@@ -28,13 +28,16 @@ class TogWavTest : public ::testing::Test {
     const auto sound = ui::parseWav(bytes_);
     ASSERT_TRUE(sound.has_value());
     sound_ = *sound;
+    ASSERT_TRUE(file.seek(0));
+    samples_ = ui::readSamples(file, sound_, {0, sound_.count});
+    ASSERT_EQ(static_cast<std::int64_t>(samples_.size()), sound_.count);
   }
   static std::int64_t sampleAt(int ms) { return static_cast<std::int64_t>(ms) * sound_.rate / 1000; }
   static int peak(std::int64_t first, std::int64_t last) {
     int p = 0;
     for (std::int64_t i = std::max<std::int64_t>(first, 0);
-         i < std::min<std::int64_t>(last, static_cast<std::int64_t>(sound_.samples.size())); ++i) {
-      p = std::max(p, std::abs(static_cast<int>(sound_.samples[static_cast<std::size_t>(i)])));
+         i < std::min<std::int64_t>(last, static_cast<std::int64_t>(samples_.size())); ++i) {
+      p = std::max(p, std::abs(static_cast<int>(samples_[static_cast<std::size_t>(i)])));
     }
     return p;
   }
@@ -58,12 +61,13 @@ class TogWavTest : public ::testing::Test {
 
   static inline QByteArray bytes_;
   static inline ui::WavSound sound_;
+  static inline std::vector<std::int16_t> samples_;
 };
 
 TEST_F(TogWavTest, IsMonoSixteenBitAndHoldsEverySegment) {
   EXPECT_TRUE(sound_.rate == 22050 || sound_.rate == 44100) << sound_.rate;
   for (const auto& s : kSoundTable) {
-    EXPECT_LE(sampleAt(s.endMs), static_cast<std::int64_t>(sound_.samples.size())) << "sound " << s.number;
+    EXPECT_LE(sampleAt(s.endMs), static_cast<std::int64_t>(samples_.size())) << "sound " << s.number;
   }
 }
 
@@ -71,7 +75,7 @@ TEST_F(TogWavTest, EverySoundIsAudibleAndNothingClips) {
   for (const auto& s : kSoundTable) {
     EXPECT_GT(dbfs(peakMs(s.startMs, s.endMs)), -12.0) << "sound " << s.number << " is too quiet";
   }
-  EXPECT_LT(dbfs(peak(0, static_cast<std::int64_t>(sound_.samples.size()))), -2.5);
+  EXPECT_LT(dbfs(peak(0, static_cast<std::int64_t>(samples_.size()))), -2.5);
 }
 
 TEST_F(TogWavTest, SilenceBetweenSoundsAndSoftEdges) {
@@ -85,7 +89,7 @@ TEST_F(TogWavTest, SilenceBetweenSoundsAndSoftEdges) {
     EXPECT_LT(dbfs(peak(sampleAt(end) - half, sampleAt(end))), -30.0) << "click at " << end;
     previousEnd = sampleAt(end);
   }
-  EXPECT_EQ(peak(previousEnd, static_cast<std::int64_t>(sound_.samples.size())), 0);
+  EXPECT_EQ(peak(previousEnd, static_cast<std::int64_t>(samples_.size())), 0);
 }
 
 TEST_F(TogWavTest, SoundsFillTheirStretchesAndLongOnesDoNotFallSilent) {
@@ -95,7 +99,7 @@ TEST_F(TogWavTest, SoundsFillTheirStretchesAndLongOnesDoNotFallSilent) {
   for (const auto& [start, end] : islands()) {
     std::int64_t first = -1, last = -1;
     for (std::int64_t i = sampleAt(start); i < sampleAt(end); ++i) {
-      if (std::abs(static_cast<int>(sound_.samples[static_cast<std::size_t>(i)])) > audible) {
+      if (std::abs(static_cast<int>(samples_[static_cast<std::size_t>(i)])) > audible) {
         if (first < 0) first = i;
         last = i;
       }
