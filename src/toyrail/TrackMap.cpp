@@ -98,13 +98,13 @@ int OrientationCode(long long value) {
   return group % 2 == 0 ? step : step + 9;
 }
 
-std::uint32_t OrientationColour(int f) {
-  f = ((f % 18) + 18) % 18;
-  return f < 9 ? ColourValue(20 + 20 * f, 20, 0) : ColourValue(20 + 20 * (f - 9), 40, 0);
+std::uint8_t TrackMap::codeOf(std::uint32_t colour) {
+  const auto* at = std::find(kMapPalette.begin(), kMapPalette.end(), colour);
+  return at == kMapPalette.end() ? 0 : static_cast<std::uint8_t>(at - kMapPalette.begin());
 }
 
 TrackMap::TrackMap(int width, int height, std::uint32_t fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+    : width_(width), height_(height), cells_(static_cast<std::size_t>(width) * height, codeOf(fill)) {}
 
 void TrackMap::copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int w, int h) {
   // Row by row over the part that lands on this map; source pixels off the source read 0.
@@ -112,16 +112,16 @@ void TrackMap::copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int
   if (x0 >= x1) return;
   const int s0 = std::clamp(-sx, x0, x1), s1 = std::clamp(src.width_ - sx, s0, x1);
   for (int y = std::max(0, -dy); y < h && dy + y < height_; ++y) {
-    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(dy + y) * width_;
+    std::uint8_t* row = cells_.data() + static_cast<std::size_t>(dy + y) * width_;
     const int srcY = sy + y;
     if (srcY < 0 || srcY >= src.height_) {
-      std::fill(row + dx + x0, row + dx + x1, 0u);
+      std::fill(row + dx + x0, row + dx + x1, std::uint8_t{0});
       continue;
     }
-    const std::uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(srcY) * src.width_;
-    std::fill(row + dx + x0, row + dx + s0, 0u);
+    const std::uint8_t* in = src.cells_.data() + static_cast<std::size_t>(srcY) * src.width_;
+    std::fill(row + dx + x0, row + dx + s0, std::uint8_t{0});
     std::copy(in + sx + s0, in + sx + s1, row + dx + s0);
-    std::fill(row + dx + s1, row + dx + x1, 0u);
+    std::fill(row + dx + s1, row + dx + x1, std::uint8_t{0});
   }
 }
 

@@ -3,6 +3,7 @@
 // pixel. It is data, not art: generated here by rule and never scaled or smoothed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,17 @@ inline bool IsTrackColour(long long value) { return value > 5 && value < 0xAA000
 // The rail's direction at a track pixel in tens of degrees modulo 180 (0 to 17), or -1.
 int OrientationCode(long long value);
 // The colour that carries orientation f (0 to 17) in the map's own code.
-std::uint32_t OrientationColour(int f);
+constexpr std::uint32_t OrientationColour(int f) {
+  f = ((f % 18) + 18) % 18;
+  return f < 9 ? ColourValue(20 + 20 * f, 20, 0) : ColourValue(20 + 20 * (f - 9), 40, 0);
+}
+
+// Every colour a track map holds; a map keeps one byte a pixel, the colour's place here.
+inline constexpr std::array<std::uint32_t, 22> kMapPalette = [] {
+  std::array<std::uint32_t, 22> p{0, kMapBackground, kMapBorder, kCrossingCentre};
+  for (int f = 0; f < 18; ++f) p[4 + f] = OrientationColour(f);
+  return p;
+}();
 
 class TrackMap {
  public:
@@ -35,20 +46,21 @@ class TrackMap {
   // -1 outside the map.
   long long pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    return kMapPalette[cells_[static_cast<std::size_t>(y) * width_ + x]];
   }
+  // v is one of kMapPalette's colours; any other is stored as 0 (no track).
   void setPixel(int x, int y, std::uint32_t v) {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[static_cast<std::size_t>(y) * width_ + x] = v;
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) cells_[static_cast<std::size_t>(y) * width_ + x] = codeOf(v);
   }
   bool isTrack(int x, int y) const { return IsTrackColour(pixel(x, y)); }
   int orientation(int x, int y) const { return OrientationCode(pixel(x, y)); }
   // Copies a w x h square of `src` at (sx, sy) to (dx, dy).
   void copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int w, int h);
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
  private:
+  static std::uint8_t codeOf(std::uint32_t colour);
   int width_, height_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> cells_;
 };
 
 // The strip of the 16 track-map tiles, 1392 x 87, kind k at x = 87k.

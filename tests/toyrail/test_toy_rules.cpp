@@ -134,6 +134,18 @@ TEST(TrackMap, OrientationCodeReadsTheColours) {
   for (int f = 0; f < 18; ++f) EXPECT_EQ(OrientationCode(OrientationColour(f)), f);
 }
 
+TEST(TrackMap, KeepsEveryColourOfItsCodeAndNoOther) {
+  TrackMap map(4, 4, kMapBackground);
+  EXPECT_EQ(map.pixel(3, 3), kMapBackground);
+  for (std::uint32_t colour : kMapPalette) {
+    map.setPixel(1, 2, colour);
+    EXPECT_EQ(map.pixel(1, 2), colour);
+  }
+  map.setPixel(1, 2, ColourValue(1, 2, 3));  // no colour of the map: not track
+  EXPECT_EQ(map.pixel(1, 2), 0);
+  EXPECT_EQ(map.pixel(4, 0), -1);
+}
+
 TEST(TrackMap, KindsWithoutATileHaveNoTrack) {
   Layout layout;
   layout.set(0, 0, 16);
