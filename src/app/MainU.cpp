@@ -18,6 +18,7 @@
 #include "texts/SprogU.h"
 #include "toyrail/TintoyU.h"
 #include "ui/ArtCache.h"
+#include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
 
 namespace MainU {
@@ -448,6 +449,9 @@ void TForm1::PrepareLevelStart() {
   // that the click's level start still switches the page within a frame.
   mainGame->SetUpSprites();
   mainGame->WarmUp(currentGame);
+  // The sound libraries (some 3 MB) load with the first level, or with the first sound
+  // heard elsewhere, not for a start page that stays silent.
+  ui::loadSoundPlayer();
 }
 
 void TForm1::FormActivate() { CheckBox1Click(); }

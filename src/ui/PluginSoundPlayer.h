@@ -1,6 +1,6 @@
 // The sound player the game uses: a stand-in that loads the real player (Qt Multimedia
-// with its audio libraries, a plugin beside the executable) only once the first frame is
-// on the screen or the first sound is asked for, so start-up does not wait for them.
+// with its audio libraries, a plugin beside the executable) only when a level is about to
+// start or the first sound is asked for, so start-up and a silent page do without them.
 #pragma once
 
 #include <QString>
@@ -22,7 +22,7 @@ class PluginSoundPlayer : public SoundPlayer {
   void play(int fromMs, int toMs, bool notify) override;
   void stop() override;
 
-  // Loads the real player now (after the first frame is painted).
+  // Loads the real player now (when a level is about to start).
   void load();
 
  private:
