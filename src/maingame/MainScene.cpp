@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "maingame/LevelsU.h"
 #include "maingame/MainGame.h"
@@ -113,6 +114,17 @@ void PaintScenePicture(Image& target, const QImage& source) {
   if (ui::pageSize(source) == QSize(target.width(), target.height()) &&
       source.format() == QImage::Format_ARGB32_Premultiplied) {
     target.setPicture(source);
+    return;
+  }
+  // A control narrower than its picture shows the picture's right-hand part (the board
+  // on the station): the same pixels, shared, when the part starts on a whole device pixel.
+  const QSize page = ui::pageSize(source);
+  const qreal dpr = source.devicePixelRatio();
+  const qreal left = (page.width() - target.width()) * dpr;
+  if (source.format() == QImage::Format_ARGB32_Premultiplied && left >= 0 && page.height() >= target.height() &&
+      left == std::floor(left)) {
+    target.setPicture(ui::sharedPart(
+        source, QRect(static_cast<int>(left), 0, qRound(target.width() * dpr), qRound(target.height() * dpr))));
     return;
   }
   QImage picture = ui::blankPicture(QSize(target.width(), target.height()), source.devicePixelRatio());

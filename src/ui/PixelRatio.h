@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 namespace ui {
@@ -40,6 +41,18 @@ inline QImage blankPicture(QSize size, qreal dpr = 0) {
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::transparent);
   return image;
+}
+
+// The part `rect` (device pixels, inside the picture) of a 32-bit picture, sharing its
+// pixels instead of copying them: the part keeps the whole picture alive while it lives,
+// and painting on it gives it pixels of its own.
+inline QImage sharedPart(const QImage& source, const QRect& rect) {
+  auto* keep = new QImage(source);
+  QImage part(
+      keep->constBits() + rect.y() * keep->bytesPerLine() + rect.x() * 4, rect.width(), rect.height(),
+      keep->bytesPerLine(), keep->format(), [](void* kept) { delete static_cast<QImage*>(kept); }, keep);
+  part.setDevicePixelRatio(source.devicePixelRatio());
+  return part;
 }
 
 }  // namespace ui

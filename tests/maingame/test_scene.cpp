@@ -71,6 +71,7 @@ TEST_F(SceneTest, EveryMatchGameSetsItsPicturesAndPlaces) {
     EXPECT_EQ(shown("StationImg"), picture(s.station));
     // The board shows the station's right-hand 546 pixels, so it sits seamlessly on it.
     EXPECT_EQ(shown("TableImg"), picture(s.station).copy(154, 0, 546, 420));
+    EXPECT_EQ(shown("TableImg").constBits(), picture(s.station).constBits() + 154 * 4) << "a copy of the station";
     EXPECT_EQ(shown("MellemImg"), picture(s.strip));
     EXPECT_EQ(shown("PersonImg"), picture(s.person));
     EXPECT_EQ(shown("TogImg"), picture(s.train));
