@@ -26,8 +26,8 @@
 #include "toyrail/TintoyU.h"
 #include "ui/ArtCache.h"
 #include "ui/GameStyle.h"
-#include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
+#include "ui/System.h"
 
 // The version record of the executable, found in the file by FileVersionText.
 extern "C" __attribute__((used)) const char kRolvexFileVersionRecord[] = "ROLVEX-FILEVERSION:" ROLVEX_VERSION;
@@ -143,7 +143,8 @@ int run(int argc, char** argv) {
     }
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
     main.LoadDeferredArt();
-    ui::loadSoundPlayer();
+    // Fonts, layouts and the first page's pictures leave freed memory behind.
+    ui::releaseFreeMemory();
   });
   // A signal or the session's end closes the game as its Quit button does; a quit that
   // comes some other way still saves (after a normal close the store is released and

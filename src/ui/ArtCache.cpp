@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 
 #include "ui/PixelRatio.h"
+#include "ui/System.h"
 
 #include <QResource>
 #include <cstring>
@@ -42,7 +43,11 @@ void ArtCache::scheduleRelease() {
   });
 }
 
-void ArtCache::releaseFiles() { renderers_.clear(); }
+void ArtCache::releaseFiles() {
+  if (renderers_.empty()) return;
+  renderers_.clear();
+  releaseFreeMemory();
+}
 
 QSvgRenderer* ArtCache::rendererFor(const QString& id) {
   const QString file = fileOf(id);
