@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include "settings/Win1252.h"
 #include "ui/Form.h"
@@ -26,6 +27,38 @@ std::optional<QString> findByKey(const LanguageTable& table, const QString& key)
   return std::nullopt;
 }
 
+// The table's lines by key ("Form1.Label2|", a line up to its first "|"), the first line
+// of each: what findByKey finds, without reading the whole table for every component.
+class KeyIndex {
+ public:
+  explicit KeyIndex(const LanguageTable& table) : table_(table) {
+    first_.reserve(table.size());
+    for (qsizetype i = 0; i < table.size(); ++i) {
+      const qsizetype bar = table[i].indexOf(u'|');
+      if (bar < 0) continue;
+      const QString key = table[i].left(bar + 1);
+      if (!first_.contains(key)) first_.insert(key, i);
+    }
+  }
+  std::optional<QString> find(const QString& key) const {
+    // A key with a "|" before its end can start a line only as a plain prefix.
+    if (key.indexOf(u'|') != key.size() - 1) return findByKey(table_, key);
+    const auto at = first_.constFind(key);
+    if (at == first_.constEnd()) return std::nullopt;
+    return expandEscapes(table_[*at].mid(key.size()));
+  }
+  std::optional<QString> text(const QString& form, const QString& component) const {
+    return find(form + u'.' + component + u'|');
+  }
+  std::optional<QString> hint(const QString& form, const QString& component) const {
+    return find(form + u'.' + component + QStringLiteral("hint|"));
+  }
+
+ private:
+  const LanguageTable& table_;
+  QHash<QString, qsizetype> first_;
+};
+
 // A drop-down list can only show an entry, so the text shows only when it is one of them.
 void applyList(ui::ComboBox& box, const QString& list) {
   const ComboList parsed = SplitComboList(list);
@@ -34,15 +67,15 @@ void applyList(ui::ComboBox& box, const QString& list) {
   box.setText(parsed.text);
 }
 
-void applyHint(const LanguageTable& table, ui::Component& c, bool showHints) {
+void applyHint(const KeyIndex& table, ui::Component& c, bool showHints) {
   if (!showHints) return;
-  if (auto hint = FindLanguageHint(table, c.form().name(), c.name())) c.setHint(*hint);
+  if (auto hint = table.hint(c.form().name(), c.name())) c.setHint(*hint);
 }
 
-void applyToComponent(const LanguageTable& table, ui::Component& c) {
+void applyToComponent(const KeyIndex& table, ui::Component& c) {
   using ui::Kind;
   const QString& form = c.form().name();
-  auto text = [&] { return FindLanguageText(table, form, c.name()); };
+  auto text = [&] { return table.text(form, c.name()); };
   switch (c.kind()) {
     case Kind::OpenDialog:
     case Kind::SaveDialog:
@@ -143,7 +176,8 @@ bool LoadLanguageFile(const QString& fileName) {
   return true;
 }
 
-void ApplyLanguage(const LanguageTable& table) {
+void ApplyLanguage(const LanguageTable& lines) {
+  const KeyIndex table(lines);
   auto& app = ui::Application::instance();
   ui::Form* form1 = app.find(QStringLiteral("Form1"));
   if (!form1) form1 = app.mainForm();
@@ -151,7 +185,7 @@ void ApplyLanguage(const LanguageTable& table) {
   const ui::Font font = form1->font();
   for (const auto& form : app.forms()) {
     form->setFont(font);
-    if (auto caption = FindLanguageText(table, form->name(), form->name())) form->setCaption(*caption);
+    if (auto caption = table.text(form->name(), form->name())) form->setCaption(*caption);
     for (const auto& c : form->components())
       if (c) applyToComponent(table, *c);
   }

@@ -299,8 +299,8 @@ void ToyRailway::InitToyRailway() {
   loko.setVisible(false);
   loko.setTop(kLokoHiddenTop);
   SelectedTile = -1;
-  RedrawLayout();
-  train_.FindStart();
+  // The track map is drawn, and the locomotive's start found, when the page is shown and
+  // at every start of the train: a player who never opens the page never pays for them.
 }
 
 void ToyRailway::pageShowSteps() {

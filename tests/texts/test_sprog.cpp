@@ -172,6 +172,14 @@ TEST_F(ApplyLanguageTest, ComboListWhoseTextIsAnEntrySelectsIt) {
   EXPECT_EQ(cb.text(), QStringLiteral("b"));
 }
 
+TEST_F(ApplyLanguageTest, KeysMatchWholeNamesAndTheFirstLineWins) {
+  SprogU::ApplyLanguage({"Form1.Label20|y", "Form1.Label2 |spaced", "Form1.Label2|first", "Form1.Label2|second",
+                         "Form1.CheckBox1|Sounds", "Form1.CheckBox1hint"});
+  EXPECT_EQ(form("Form1").get<Label>("Label2").caption(), QStringLiteral("first"));
+  EXPECT_EQ(form("Form1").get<CheckBox>("CheckBox1").caption(), QStringLiteral("Sounds"));
+  EXPECT_EQ(form("Form1").get<CheckBox>("CheckBox1").hint(), QStringLiteral("old")) << "a line without a bar";
+}
+
 TEST_F(ApplyLanguageTest, ComponentsWithoutALineKeepTheirText) {
   SprogU::ApplyLanguage({"Form1.CheckBox1|Sounds"});
   EXPECT_EQ(form("Form1").get<Label>("Label2").caption(), QStringLiteral("built in"));

@@ -73,11 +73,13 @@ TEST_F(ToyPageTest, StartUpSetsThePageUpWithoutDrawingIt) {
     EXPECT_EQ(b.top(), 82 + 32 * (i / 2));
   }
   EXPECT_EQ(control<TrackBar>("TrackBar1").position(), form("TintoyF").tag());
-  // The track map is ready for a start; the pictures wait for the page's first show.
-  EXPECT_EQ(toy().trainState().trainX, 83);
+  // The track map and the pictures wait for the page's first show.
+  const int railX = 3 * 87 + 43, railY = 4 * 87 + 10;  // the crossing's north arm
+  EXPECT_FALSE(toy().trackMap().isTrack(railX, railY));
   EXPECT_TRUE(form("TintoyF").get<Image>("layouttiles").canvas().isEmpty());
   EXPECT_TRUE(control<Image>("TintoyImg").canvas().isEmpty());
   openPage();
+  EXPECT_TRUE(toy().trackMap().isTrack(railX, railY));
   for (const QString& id : TintoyU::ToyArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
   EXPECT_EQ(form("TintoyF").get<Image>("layouttiles").canvas().width(), 1392);
   EXPECT_EQ(form("TintoyF").get<Image>("Lokimages").canvas().width(), 2484);
