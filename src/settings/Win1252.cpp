@@ -31,26 +31,33 @@ char16_t toUnicode(unsigned char byte) {
 }
 
 QString decode(QByteArrayView bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    out[i] = QChar(toUnicode(static_cast<unsigned char>(bytes[i])));
-  }
+  const qsizetype n = bytes.size();
+  QString text(n, Qt::Uninitialized);
+  if (n == 0) return text;
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (qsizetype i = 0; i < n; ++i) out[i] = toUnicode(in[i]);
   return text;
 }
 
 QByteArray encode(QStringView text) {
-  QByteArray bytes;
-  bytes.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+  const qsizetype n = text.size();
+  // One byte a character at most: a surrogate pair gives one byte for its two.
+  QByteArray bytes(n, Qt::Uninitialized);
+  if (n == 0) return bytes;
+  const char16_t* in = text.utf16();
+  char* out = bytes.data();
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c(in[i]);
+    if (c.isHighSurrogate() && i + 1 < n && QChar(in[i + 1]).isLowSurrogate()) {
       ++i;
-      bytes.append('?');
+      out[count++] = '?';
       continue;
     }
-    bytes.append(byteFor(c.unicode()));
+    out[count++] = byteFor(c.unicode());
   }
+  bytes.truncate(count);
   return bytes;
 }
 
