@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "settings/Win1252.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
@@ -74,20 +76,20 @@ void applyToComponent(const LanguageTable& table, ui::Component& c) {
   }
 }
 
+// CR, LF and CR LF end a line; a line end at the very end adds no empty line. The next
+// CR and the next LF are each searched for once, not character by character.
 QStringList splitLines(const QString& text) {
   QStringList lines;
-  QString current;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    if (ch == u'\r' || ch == u'\n') {
-      lines.append(current);
-      current.clear();
-      if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      current += ch;
-    }
+  qsizetype start = 0;
+  qsizetype cr = text.indexOf(u'\r'), lf = text.indexOf(u'\n');
+  while (cr >= 0 || lf >= 0) {
+    const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+    lines.append(text.mid(start, end - start));
+    start = end + (end == cr && lf == end + 1 ? 2 : 1);
+    if (cr >= 0 && cr < start) cr = text.indexOf(u'\r', start);
+    if (lf >= 0 && lf < start) lf = text.indexOf(u'\n', start);
   }
-  if (!current.isEmpty()) lines.append(current);
+  if (start < text.size()) lines.append(text.mid(start));
   return lines;
 }
 
@@ -96,16 +98,19 @@ QStringList splitLines(const QString& text) {
 LanguageTable ParseLanguageFile(QByteArrayView bytes) { return splitLines(win1252::decode(bytes)); }
 
 ComboList SplitComboList(QString list) {
+  // Items are cut out where they stand: the rest of the list is never copied, so a long
+  // list costs its length.
   ComboList result;
   const qsizetype first = list.indexOf(u'|');
   result.text = first < 0 ? list : list.left(first);
-  list = first < 0 ? QString() : list.mid(first + 1);
-  while (!list.isEmpty()) {
-    const qsizetype bar = list.indexOf(u'|');
-    const QString item = bar < 0 ? list : list.left(bar);
-    if (item.isEmpty()) break;
-    result.items.append(item);
-    list = bar < 0 ? QString() : list.mid(bar + 1);
+  if (first < 0) return result;
+  for (qsizetype from = first + 1; from < list.size();) {
+    const qsizetype bar = list.indexOf(u'|', from);
+    const qsizetype end = bar < 0 ? list.size() : bar;
+    if (end == from) break;
+    result.items.append(list.mid(from, end - from));
+    if (bar < 0) break;
+    from = bar + 1;
   }
   return result;
 }
@@ -159,12 +164,18 @@ void ApplyLanguage(const LanguageTable& table) {
 
 std::optional<QString> FindLanguageText(const LanguageTable& table, const QString& form,
                                         const QString& component) {
-  return findByKey(table, form + u'.' + component + u'|');
+  QString key;
+  key.reserve(form.size() + component.size() + 2);
+  key.append(form).append(u'.').append(component).append(u'|');
+  return findByKey(table, key);
 }
 
 std::optional<QString> FindLanguageHint(const LanguageTable& table, const QString& form,
                                         const QString& component) {
-  return findByKey(table, form + u'.' + component + QStringLiteral("hint|"));
+  QString key;
+  key.reserve(form.size() + component.size() + 6);
+  key.append(form).append(u'.').append(component).append(QLatin1StringView("hint|"));
+  return findByKey(table, key);
 }
 
 QString FillTemplate(const QString& templateText, const QString& mark, const QString& value,
