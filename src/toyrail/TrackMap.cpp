@@ -114,6 +114,7 @@ void TrackMap::copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int
   const int x0 = std::max(0, -dx), x1 = std::min(w, width_ - dx);
   const int y0 = std::max(0, -dy), y1 = std::min(h, height_ - dy);
   if (x0 >= x1 || y0 >= y1) return;
+  shownKinds_.reset();
   const int s0 = std::clamp(-sx, x0, x1), s1 = std::clamp(src.width_ - sx, s0, x1);
   const std::size_t before = std::size_t(s0 - x0), inside = std::size_t(s1 - s0), after = std::size_t(x1 - s1);
   for (int y = y0; y < y1; ++y) {
@@ -141,12 +142,17 @@ const TrackMap& TrackTiles() {
 
 void DrawTrackMap(TrackMap& map, const Layout& layout) {
   const TrackMap& tiles = TrackTiles();
+  const auto shown = map.shownKinds_;
+  std::array<int, kRows * kCols> kinds;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
       int k = layout.at(c, r);
       if (k < 0 || k >= kTileKinds) k = 0;
-      map.copyFrom(tiles, kTile * k, 0, kTile * c, kTile * r, kTile, kTile);
+      const int i = r * kCols + c;
+      kinds[i] = k;
+      if (!shown || (*shown)[i] != k) map.copyFrom(tiles, kTile * k, 0, kTile * c, kTile * r, kTile, kTile);
     }
+  map.shownKinds_ = kinds;
 }
 
 }  // namespace TintoyU

@@ -3,7 +3,9 @@
 // pixel. It is data, not art: generated here by rule and never scaled or smoothed.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "toyrail/Layout.h"
@@ -38,7 +40,10 @@ class TrackMap {
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
   }
   void setPixel(int x, int y, std::uint32_t v) {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[static_cast<std::size_t>(y) * width_ + x] = v;
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+      pixels_[static_cast<std::size_t>(y) * width_ + x] = v;
+      shownKinds_.reset();
+    }
   }
   bool isTrack(int x, int y) const { return IsTrackColour(pixel(x, y)); }
   int orientation(int x, int y) const { return OrientationCode(pixel(x, y)); }
@@ -47,13 +52,18 @@ class TrackMap {
   const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
  private:
+  friend void DrawTrackMap(TrackMap& map, const Layout& layout);
   int width_, height_;
   std::vector<std::uint32_t> pixels_;
+  // The tile kinds DrawTrackMap last drew (row by row), while nothing was drawn since.
+  std::optional<std::array<int, kRows * kCols>> shownKinds_;
 };
 
 // The strip of the 16 track-map tiles, 1392 x 87, kind k at x = 87k.
 const TrackMap& TrackTiles();
-// The track map of a whole layout (609 x 435); kinds without a tile have no track.
+// The track map of a whole layout (609 x 435); kinds without a tile have no track. A map
+// that still shows an earlier layout, with nothing else drawn on it since, has only the
+// tiles that differ drawn again.
 void DrawTrackMap(TrackMap& map, const Layout& layout);
 
 }  // namespace TintoyU
