@@ -23,8 +23,7 @@ QString expandEscapes(QString text) {
 
 // The key carries its "|", so "Form1.Label2|" never matches a line of "Form1.Label20".
 std::optional<QString> findByKey(const LanguageTable& table, const QString& key) {
-  for (const QString& line : table)
-    if (line.startsWith(key)) return expandEscapes(line.mid(key.size()));
+  if (const QString* line = table.firstLineStartingWith(key)) return expandEscapes(line->mid(key.size()));
   return std::nullopt;
 }
 
@@ -94,6 +93,28 @@ QStringList splitLines(const QString& text) {
 }
 
 }  // namespace
+
+LanguageTable::LanguageTable(QStringList lines) : lines_(std::move(lines)) {
+  firstLineOfKey_.reserve(lines_.size());
+  // From the last line up, so the first line of a key is the one left in the index.
+  for (qsizetype i = lines_.size() - 1; i >= 0; --i) {
+    const QString& line = lines_.at(i);
+    const qsizetype bar = line.indexOf(u'|');
+    if (bar >= 0) firstLineOfKey_.insert(QStringView(line).left(bar + 1), i);
+  }
+}
+
+const QString* LanguageTable::firstLineStartingWith(QStringView key) const {
+  // A key whose only "|" is its last character begins exactly the lines whose text up to
+  // their first "|" is the key. Any other key is looked for line by line.
+  if (key.endsWith(u'|') && key.indexOf(u'|') == key.size() - 1) {
+    const auto found = firstLineOfKey_.constFind(key);
+    return found == firstLineOfKey_.cend() ? nullptr : &lines_.at(found.value());
+  }
+  for (const QString& line : lines_)
+    if (line.startsWith(key)) return &line;
+  return nullptr;
+}
 
 LanguageTable ParseLanguageFile(QByteArrayView bytes) { return splitLines(win1252::decode(bytes)); }
 

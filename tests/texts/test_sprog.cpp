@@ -40,6 +40,9 @@ TEST(FindLanguageText, KeysMatchWholeNamesAndTheFirstLineWins) {
   EXPECT_FALSE(SprogU::FindLanguageText(table, "Form1", "Label6").has_value());
   EXPECT_FALSE(SprogU::FindLanguageText(table, "form1", "Label2").has_value()) << "names are case-sensitive";
   EXPECT_FALSE(SprogU::FindLanguageHint(table, "Form1", "Label20").has_value());
+  // A name with a bar in it still finds the line that begins with its key.
+  EXPECT_EQ(SprogU::FindLanguageText(table, "Form1", "Label3|a"), QStringLiteral("b|c"));
+  EXPECT_FALSE(SprogU::FindLanguageText(table, "Form1", "Label3|b").has_value());
 }
 
 TEST(FindLanguageText, HighscoreTextsSplitIntoCaptionAndTwoHeadings) {
@@ -67,7 +70,7 @@ TEST(ParseLanguageFile, AnyLineEndEndsALineAndTheBytesAreWindows1252) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SprogU::ParseLanguageFile(c.bytes), c.lines);
+    EXPECT_EQ(SprogU::ParseLanguageFile(c.bytes).lines(), c.lines);
   }
 }
 
