@@ -237,6 +237,7 @@ void SettingsStore::PrepareSettings() {
   ScratchFont = FontData();
   SettingsFileName = chooseSettingsFileName(facts);
   lineList = {appMarker(), userMarker(), formMarker()};
+  keyIndexStale = true;
   unreadable = false;
   prepared = true;
 }
@@ -276,6 +277,7 @@ bool SettingsStore::LoadSettings() {
 
 void SettingsStore::LoadFromBytes(const QByteArray& bytes) {
   lineList = repaired(splitLines(win1252::decode(bytes)));
+  keyIndexStale = true;
   if (restoreFormState) restoreFormState();
 }
 
@@ -319,6 +321,7 @@ void SettingsStore::SaveSettings() {
 
 void SettingsStore::release() {
   lineList.clear();
+  keyIndexStale = true;
   prepared = false;
   readOnly = false;
   unreadable = false;
@@ -340,24 +343,44 @@ QString SettingsStore::SettingKey(SettingKind kind, const QString& name,
 
 bool SettingsStore::FindSettingLine(const QString& key) {
   if (!prepared || key.isEmpty()) return false;
-  for (qsizetype i = 0; i < lineList.size(); ++i) {
-    const QString& line = lineList.at(i);
-    if (!line.startsWith(key)) continue;
-    // The fields between separators; only the first eleven are taken out.
-    qsizetype from = 0;
-    for (int slot = 0; slot < kSettingFieldCount; ++slot) {
-      if (from < 0) {
-        SettingFields[slot] = QString();
-        continue;
-      }
-      const qsizetype sep = line.indexOf(kFieldSeparator, from);
-      SettingFields[slot] = line.mid(from, (sep < 0 ? line.size() : sep) - from);
-      from = sep < 0 ? -1 : sep + 1;
+  const qsizetype i = firstLineStartingWith(key);
+  if (i < 0) return false;
+  const QString& line = lineList.at(i);
+  // The fields between separators; only the first eleven are taken out.
+  qsizetype from = 0;
+  for (int slot = 0; slot < kSettingFieldCount; ++slot) {
+    if (from < 0) {
+      SettingFields[slot] = QString();
+      continue;
     }
-    SettingLineIndex = int(i);
-    return true;
+    const qsizetype sep = line.indexOf(kFieldSeparator, from);
+    SettingFields[slot] = line.mid(from, (sep < 0 ? line.size() : sep) - from);
+    from = sep < 0 ? -1 : sep + 1;
   }
-  return false;
+  SettingLineIndex = int(i);
+  return true;
+}
+
+qsizetype SettingsStore::firstLineStartingWith(const QString& key) {
+  // A key whose only separator is its last character begins exactly the lines whose key
+  // part is the key; any other key is looked for line by line.
+  if (key.indexOf(kFieldSeparator) == key.size() - 1) {
+    if (keyIndexStale) {
+      firstLineOfKey.clear();
+      firstLineOfKey.reserve(lineList.size());
+      // From the last line up, so the first line of a key is the one left in the index.
+      for (qsizetype i = lineList.size() - 1; i >= 0; --i) {
+        const QString& line = lineList.at(i);
+        const qsizetype sep = line.indexOf(kFieldSeparator);
+        if (sep >= 0) firstLineOfKey.insert(QStringView(line).left(sep + 1), i);
+      }
+      keyIndexStale = false;
+    }
+    return firstLineOfKey.value(key, -1);
+  }
+  for (qsizetype i = 0; i < lineList.size(); ++i)
+    if (lineList.at(i).startsWith(key)) return i;
+  return -1;
 }
 
 QString SettingsStore::ReadUserString(const QString& name) {
@@ -380,9 +403,11 @@ void SettingsStore::WriteUserString(const QString& name, const QString& text) {
   const QString key = SettingKey(SettingKind::User, name);
   if (FindSettingLine(key)) {
     lineList[SettingLineIndex] = key + text;
+    keyIndexStale = true;
   } else {
     // Position 2 is directly after "[Rolvex]" and "[USER]".
     lineList.insert(qMin<qsizetype>(2, lineList.size()), key + text);
+    keyIndexStale = true;
   }
 }
 
@@ -396,6 +421,7 @@ void SettingsStore::TrimToFormMarker() {
     throw std::runtime_error("The settings have no [FORM] line to rebuild the form section after");
   }
   lineList.resize(marker + 1);
+  keyIndexStale = true;
 }
 
 int TextToIntDef(const QString& text, int fallback) {

@@ -243,6 +243,24 @@ TEST_F(SettingsFile, FirstLineBeginningWithTheKeyDecides) {
   EXPECT_EQ(store.lines()[2], "U:note¶see U:VER¶4 there");
   EXPECT_EQ(store.lines()[3], "U:VER¶6");
   EXPECT_EQ(store.lines().size(), 9);
+
+  // A key with a separator inside it is matched against the start of each line as well.
+  ASSERT_TRUE(store.FindSettingLine("C:Form1:Edit1¶a¶b"));
+  EXPECT_EQ(store.SettingLineIndex, 7);
+
+  // Every change to the list shows in the lookups that follow it.
+  store.WriteUserString("new", "n");  // inserted third: the lines after it move down
+  EXPECT_EQ(store.ReadUserString("new"), "n");
+  ASSERT_TRUE(store.FindSettingLine("U:VER¶"));
+  EXPECT_EQ(store.SettingLineIndex, 4);
+  store.AppendLine("U:late¶1");
+  EXPECT_EQ(store.ReadUserInt("late"), 1);
+  store.TrimToFormMarker();
+  EXPECT_EQ(store.ReadUserInt("late"), 0);
+  EXPECT_FALSE(store.FindSettingLine("F:Form1¶"));
+  store.LoadFromBytes(fileText("[Rolvex]\r\n[USER]\r\nU:VER^7\r\n[FORM]\r\n"));
+  EXPECT_EQ(store.ReadUserInt("VER"), 7);
+  EXPECT_EQ(store.ReadUserString("new"), QString());
 }
 
 TEST(SettingKey, ThreeKinds) {
