@@ -1,6 +1,8 @@
 // libFuzzer target: the language file parser, its lookups, lists and message templates,
 // fed any bytes. No windows: the parser alone runs thousands of inputs a second.
 #include <QByteArrayView>
+#include <QSet>
+#include <QStringView>
 #include <cstdint>
 #include <cstdlib>
 
@@ -21,12 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(win1252::encode(win1252::decode(bytes)) == bytes);
 
   const SprogU::LanguageTable table = SprogU::ParseLanguageFile(bytes);
+  // The lookups below depend on the table and the key alone: a key met again on a later
+  // line gives the very same answers, so each key is looked up once.
+  QSet<QStringView> keys;
   for (const QString& line : table) {
     check(!line.contains(u'\r') && !line.contains(u'\n'));
     // Look up each line's own key the way the windows do, by form and component.
     const qsizetype bar = line.indexOf(u'|');
     const qsizetype dot = line.indexOf(u'.');
     if (bar < 0 || dot < 0 || dot > bar) continue;
+    const QStringView key = QStringView(line).left(bar);
+    if (keys.contains(key)) continue;
+    keys.insert(key);
     const QString form = line.left(dot);
     const QString component = line.mid(dot + 1, bar - dot - 1);
     const auto text = SprogU::FindLanguageText(table, form, component);

@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Written back and read again, the table is the same.
   check(ParseLayoutText(LayoutFileText(whole)) == whole);
 
-  static TrackMap map(kLayoutWidth, kLayoutHeight);  // every tile is drawn again below
+  // Kept from input to input: drawing a layout puts every tile of it on the map (the tiles
+  // the last input left in the same places stay as they are).
+  static TrackMap map(kLayoutWidth, kLayoutHeight);
   DrawTrackMap(map, whole);
   QuietHost host;
   Train train(whole, map, host);

@@ -3,6 +3,7 @@
 // wrote reads back as it was written). In memory: the file handling around it (regular
 // files only, the size limit, the atomic replace) has its own tests.
 #include <QByteArray>
+#include <QSet>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -12,11 +13,18 @@
 
 namespace {
 
-Init::MachineFacts facts() {
-  Init::MachineFacts f;
-  // Names the file only; nothing here opens it.
-  f.arguments = [] { return QStringList{QStringLiteral("rolvex"), QStringLiteral("inifilename=/nonexistent/rolvex.ini")}; };
-  f.loginName = [] { return QStringLiteral("player"); };
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+const Init::MachineFacts& facts() {
+  static const Init::MachineFacts f = [] {
+    Init::MachineFacts m;
+    // Names the file only; nothing here opens it.
+    m.arguments = [] { return QStringList{QStringLiteral("rolvex"), QStringLiteral("inifilename=/nonexistent/rolvex.ini")}; };
+    m.loginName = [] { return QStringLiteral("player"); };
+    return m;
+  }();
   return f;
 }
 
@@ -26,13 +34,19 @@ std::optional<QByteArray> loadAndSave(const QByteArray& bytes) {
   Init::SettingsStore store(facts());
   store.PrepareSettings();
   store.LoadFromBytes(bytes);
+  // Reading changes nothing in the store, so each name is read once: the first line with
+  // its key answers every time.
+  QSet<QString> names;
   for (const QString& line : store.lines()) {
     if (!line.startsWith(QStringLiteral("U:"))) continue;
-    const QString name = line.mid(2).section(Init::kFieldSeparator, 0, 0);
-    store.ReadUserString(name);
-    store.ReadUserInt(name);
-    store.ReadUserBool(name);
-    Init::TextToFont(store.ReadUserString(name));
+    const qsizetype sep = line.indexOf(Init::kFieldSeparator, 2);
+    const QString name = line.mid(2, sep < 0 ? -1 : sep - 2);
+    if (names.contains(name)) continue;
+    names.insert(name);
+    const QString text = store.ReadUserString(name);
+    check(store.ReadUserInt(name) == Init::TextToIntDef(text, 0));
+    check(store.ReadUserBool(name) == Init::TextToBool(text));
+    Init::TextToFont(text);
   }
   try {
     store.TrimToFormMarker();
@@ -48,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto first = loadAndSave(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   if (!first) return 0;
   const auto second = loadAndSave(*first);
-  if (!second || *second != *first) std::abort();  // the game's own file saves again, unchanged
+  check(second && *second == *first);  // the game's own file saves again, unchanged
   return 0;
 }

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <pwd.h>
@@ -62,77 +64,89 @@ QString defaultConfigDir() {
 }
 
 // CR, LF and CR LF all end a line; a line end at the very end adds no empty line.
+// The next CR and the next LF are each searched for once, not character by character.
 QStringList splitLines(const QString& text) {
   QStringList lines;
   qsizetype start = 0;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines.append(text.mid(start, i - start));
-      i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
+  qsizetype cr = text.indexOf(u'\r'), lf = text.indexOf(u'\n');
+  while (cr >= 0 || lf >= 0) {
+    const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+    lines.append(text.mid(start, end - start));
+    start = end + (end == cr && lf == end + 1 ? 2 : 1);
+    if (cr >= 0 && cr < start) cr = text.indexOf(u'\r', start);
+    if (lf >= 0 && lf < start) lf = text.indexOf(u'\n', start);
   }
   if (start < text.size()) lines.append(text.mid(start));
   return lines;
 }
 
-QString appMarker() { return u'[' + QString::fromLatin1(kApplicationTitle) + u']'; }
-
-bool isMarker(const QString& line) {
-  return line == appMarker() || line == QLatin1StringView(kUserMarker) || line == QLatin1StringView(kFormMarker);
+const QString& appMarker() {
+  static const QString marker = u'[' + QString::fromLatin1(kApplicationTitle) + u']';
+  return marker;
+}
+const QString& userMarker() {
+  static const QString marker = QString::fromLatin1(kUserMarker);
+  return marker;
+}
+const QString& formMarker() {
+  static const QString marker = QString::fromLatin1(kFormMarker);
+  return marker;
 }
 
+bool isMarker(QStringView line) { return line == appMarker() || line == userMarker() || line == formMarker(); }
+
 // A line with a marker glued to its front or back (a lost line break) as separate lines.
-void splitOffMarkers(QString line, QStringList& out) {
-  const QString markers[] = {appMarker(), QString::fromLatin1(kUserMarker), QString::fromLatin1(kFormMarker)};
-  QStringList tail;
+// Each round tries the three markers in turn, at the front and else at the back, until a
+// round cuts nothing or what is left is a marker itself. Cuts only move the ends of a view,
+// so a line of many glued markers costs no more than its length.
+void splitOffMarkers(const QString& whole, QStringList& out) {
+  const QString* markers[] = {&appMarker(), &userMarker(), &formMarker()};
+  QStringView line(whole);
+  QVarLengthArray<const QString*, 8> tail;  // in the order cut, last cut first in the file
   bool cut = true;
   while (cut && !isMarker(line)) {
     cut = false;
-    for (const QString& m : markers) {
-      if (line.size() > m.size() && line.startsWith(m)) {
-        out.append(m);
-        line.remove(0, m.size());
+    for (const QString* m : markers) {
+      if (line.size() > m->size() && line.startsWith(*m)) {
+        out.append(*m);
+        line = line.sliced(m->size());
         cut = true;
-      } else if (line.size() > m.size() && line.endsWith(m)) {
-        tail.prepend(m);
-        line.chop(m.size());
+      } else if (line.size() > m->size() && line.endsWith(*m)) {
+        tail.append(m);
+        line.chop(m->size());
         cut = true;
       }
     }
   }
-  out.append(line);
-  out.append(tail);
+  out.append(line.size() == whole.size() ? whole : line.toString());
+  for (auto it = tail.crbegin(); it != tail.crend(); ++it) out.append(**it);
 }
 
 // The lines of a file whose marker lines are damaged, rebuilt as the fresh file's
 // markers with the user lines after "[USER]" (the first of each name) and the form
 // lines after "[FORM]", in the order they had. Anything else is not ours to keep.
 QStringList repaired(const QStringList& raw) {
-  const bool wellFormed = raw.size() >= 3 && raw[0] == appMarker() && raw[1] == QLatin1StringView(kUserMarker) &&
-                          raw.indexOf(QString::fromLatin1(kFormMarker), 2) >= 2;
+  const bool wellFormed = raw.size() >= 3 && raw[0] == appMarker() && raw[1] == userMarker() &&
+                          raw.indexOf(formMarker(), 2) >= 2;
   if (wellFormed) return raw;
   QStringList lines;
   for (const QString& line : raw) splitOffMarkers(line, lines);
-  QStringList user, form, keys;
-  for (const QString& line : lines) {
+  QStringList user{appMarker(), userMarker()}, form;
+  QSet<QStringView> keys;  // views into `lines`, which stays unchanged from here on
+  for (const QString& line : std::as_const(lines)) {
     const qsizetype sep = line.indexOf(kFieldSeparator);
     if (sep < 0) continue;
-    const QString key = line.left(sep + 1);
+    const QStringView key = QStringView(line).left(sep + 1);
     if (key.startsWith(QLatin1StringView("U:")) && key.size() > 3) {
       if (keys.contains(key)) continue;
-      keys.append(key);
+      keys.insert(key);
       user.append(line);
     } else if ((key.startsWith(QLatin1StringView("F:")) || key.startsWith(QLatin1StringView("C:"))) && key.size() > 3) {
       form.append(line);
     }
   }
-  return QStringList{appMarker(), QString::fromLatin1(kUserMarker)} + user + QStringList{QString::fromLatin1(kFormMarker)} +
-         form;
+  user.append(formMarker());
+  return user + form;
 }
 
 // The temporary files QSaveFile writes beside `fileName` ("<name>.XXXXXX") that a save
@@ -222,7 +236,8 @@ void SettingsStore::PrepareSettings() {
   if (prepared) return;
   ScratchFont = FontData();
   SettingsFileName = chooseSettingsFileName(facts);
-  lineList = {appMarker(), QString::fromLatin1(kUserMarker), QString::fromLatin1(kFormMarker)};
+  lineList = {appMarker(), userMarker(), formMarker()};
+  keyIndexStale = true;
   unreadable = false;
   prepared = true;
 }
@@ -262,6 +277,7 @@ bool SettingsStore::LoadSettings() {
 
 void SettingsStore::LoadFromBytes(const QByteArray& bytes) {
   lineList = repaired(splitLines(win1252::decode(bytes)));
+  keyIndexStale = true;
   if (restoreFormState) restoreFormState();
 }
 
@@ -305,6 +321,7 @@ void SettingsStore::SaveSettings() {
 
 void SettingsStore::release() {
   lineList.clear();
+  keyIndexStale = true;
   prepared = false;
   readOnly = false;
   unreadable = false;
@@ -326,16 +343,44 @@ QString SettingsStore::SettingKey(SettingKind kind, const QString& name,
 
 bool SettingsStore::FindSettingLine(const QString& key) {
   if (!prepared || key.isEmpty()) return false;
-  for (qsizetype i = 0; i < lineList.size(); ++i) {
-    if (!lineList[i].startsWith(key)) continue;
-    const QStringList fields = lineList[i].split(kFieldSeparator);
-    for (int slot = 0; slot < kSettingFieldCount; ++slot) {
-      SettingFields[slot] = slot < fields.size() ? fields[slot] : QString();
+  const qsizetype i = firstLineStartingWith(key);
+  if (i < 0) return false;
+  const QString& line = lineList.at(i);
+  // The fields between separators; only the first eleven are taken out.
+  qsizetype from = 0;
+  for (int slot = 0; slot < kSettingFieldCount; ++slot) {
+    if (from < 0) {
+      SettingFields[slot] = QString();
+      continue;
     }
-    SettingLineIndex = int(i);
-    return true;
+    const qsizetype sep = line.indexOf(kFieldSeparator, from);
+    SettingFields[slot] = line.mid(from, (sep < 0 ? line.size() : sep) - from);
+    from = sep < 0 ? -1 : sep + 1;
   }
-  return false;
+  SettingLineIndex = int(i);
+  return true;
+}
+
+qsizetype SettingsStore::firstLineStartingWith(const QString& key) {
+  // A key whose only separator is its last character begins exactly the lines whose key
+  // part is the key; any other key is looked for line by line.
+  if (key.indexOf(kFieldSeparator) == key.size() - 1) {
+    if (keyIndexStale) {
+      firstLineOfKey.clear();
+      firstLineOfKey.reserve(lineList.size());
+      // From the last line up, so the first line of a key is the one left in the index.
+      for (qsizetype i = lineList.size() - 1; i >= 0; --i) {
+        const QString& line = lineList.at(i);
+        const qsizetype sep = line.indexOf(kFieldSeparator);
+        if (sep >= 0) firstLineOfKey.insert(QStringView(line).left(sep + 1), i);
+      }
+      keyIndexStale = false;
+    }
+    return firstLineOfKey.value(key, -1);
+  }
+  for (qsizetype i = 0; i < lineList.size(); ++i)
+    if (lineList.at(i).startsWith(key)) return i;
+  return -1;
 }
 
 QString SettingsStore::ReadUserString(const QString& name) {
@@ -358,9 +403,11 @@ void SettingsStore::WriteUserString(const QString& name, const QString& text) {
   const QString key = SettingKey(SettingKind::User, name);
   if (FindSettingLine(key)) {
     lineList[SettingLineIndex] = key + text;
+    keyIndexStale = true;
   } else {
     // Position 2 is directly after "[Rolvex]" and "[USER]".
     lineList.insert(qMin<qsizetype>(2, lineList.size()), key + text);
+    keyIndexStale = true;
   }
 }
 
@@ -369,11 +416,12 @@ void SettingsStore::WriteUserInt(const QString& name, int value) {
 }
 
 void SettingsStore::TrimToFormMarker() {
-  const qsizetype marker = lineList.lastIndexOf(QString::fromLatin1(kFormMarker));
+  const qsizetype marker = lineList.lastIndexOf(formMarker());
   if (marker < 0) {
     throw std::runtime_error("The settings have no [FORM] line to rebuild the form section after");
   }
   lineList.resize(marker + 1);
+  keyIndexStale = true;
 }
 
 int TextToIntDef(const QString& text, int fallback) {

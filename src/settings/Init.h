@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -131,7 +133,10 @@ class SettingsStore {
   // Removes lines from the end until the last is exactly "[FORM]". Throws
   // std::runtime_error, leaving the list as it was, when there is no "[FORM]" line.
   void TrimToFormMarker();
-  void AppendLine(const QString& text) { lineList.append(text); }
+  void AppendLine(const QString& text) {
+    lineList.append(text);
+    keyIndexStale = true;
+  }
   const QStringList& lines() const { return lineList; }
   QString loadError() const { return lastLoadError; }
 
@@ -153,8 +158,15 @@ class SettingsStore {
   FontData ScratchFont;
 
  private:
+  // The index of the first line that begins with the key, or -1.
+  qsizetype firstLineStartingWith(const QString& key);
+
   MachineFacts facts;
   QStringList lineList;
+  // The first line of each key part (a line's text up to and including its first
+  // separator), viewing into lineList: rebuilt at the first lookup after any change to it.
+  QHash<QStringView, qsizetype> firstLineOfKey;
+  bool keyIndexStale = true;
   bool prepared = false;
   bool unreadable = false;
   QString lastLoadError;

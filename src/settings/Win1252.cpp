@@ -15,8 +15,21 @@ constexpr std::array<char16_t, 32> kHighControlBlock = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-char byteFor(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+// The character of every byte, and the byte of every character below U+0100: a character
+// 0x80-0x9F has a byte only where the table above leaves its own number.
+constexpr std::array<char16_t, 256> kCharOfByte = [] {
+  std::array<char16_t, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = b >= 0x80 && b <= 0x9F ? kHighControlBlock[b - 0x80] : char16_t(b);
+  return table;
+}();
+constexpr std::array<char, 256> kByteOfLatin1 = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = c >= 0x80 && c <= 0x9F && kHighControlBlock[c - 0x80] != c ? '?' : char(c);
+  return table;
+}();
+
+char byteFor(char16_t c) {
+  if (c < 0x100) return kByteOfLatin1[c];
   for (std::size_t i = 0; i < kHighControlBlock.size(); ++i) {
     if (kHighControlBlock[i] == c) return static_cast<char>(0x80 + i);
   }
@@ -25,32 +38,38 @@ char byteFor(char32_t c) {
 
 }  // namespace
 
-char16_t toUnicode(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHighControlBlock[byte - 0x80];
-  return byte;
-}
+char16_t toUnicode(unsigned char byte) { return kCharOfByte[byte]; }
 
 QString decode(QByteArrayView bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    out[i] = QChar(toUnicode(static_cast<unsigned char>(bytes[i])));
-  }
+  const qsizetype n = bytes.size();
+  QString text(n, Qt::Uninitialized);
+  if (n == 0) return text;
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (qsizetype i = 0; i < n; ++i) out[i] = kCharOfByte[in[i]];
   return text;
 }
 
 QByteArray encode(QStringView text) {
-  QByteArray bytes;
-  bytes.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+  const qsizetype n = text.size();
+  // One byte a character at most: a surrogate pair gives one byte for its two.
+  QByteArray bytes(n, Qt::Uninitialized);
+  if (n == 0) return bytes;
+  const char16_t* in = text.utf16();
+  char* out = bytes.data();
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = in[i];
+    if (c < 0x100) {
+      out[count++] = kByteOfLatin1[c];
+    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
       ++i;
-      bytes.append('?');
-      continue;
+      out[count++] = '?';
+    } else {
+      out[count++] = byteFor(c);
     }
-    bytes.append(byteFor(c.unicode()));
   }
+  bytes.truncate(count);
   return bytes;
 }
 

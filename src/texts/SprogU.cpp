@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+
+#include <algorithm>
 
 #include "settings/Win1252.h"
 #include "ui/Form.h"
@@ -22,42 +23,9 @@ QString expandEscapes(QString text) {
 
 // The key carries its "|", so "Form1.Label2|" never matches a line of "Form1.Label20".
 std::optional<QString> findByKey(const LanguageTable& table, const QString& key) {
-  for (const QString& line : table)
-    if (line.startsWith(key)) return expandEscapes(line.mid(key.size()));
+  if (const QString* line = table.firstLineStartingWith(key)) return expandEscapes(line->mid(key.size()));
   return std::nullopt;
 }
-
-// The table's lines by key ("Form1.Label2|", a line up to its first "|"), the first line
-// of each: what findByKey finds, without reading the whole table for every component.
-class KeyIndex {
- public:
-  explicit KeyIndex(const LanguageTable& table) : table_(table) {
-    first_.reserve(table.size());
-    for (qsizetype i = 0; i < table.size(); ++i) {
-      const qsizetype bar = table[i].indexOf(u'|');
-      if (bar < 0) continue;
-      const QString key = table[i].left(bar + 1);
-      if (!first_.contains(key)) first_.insert(key, i);
-    }
-  }
-  std::optional<QString> find(const QString& key) const {
-    // A key with a "|" before its end can start a line only as a plain prefix.
-    if (key.indexOf(u'|') != key.size() - 1) return findByKey(table_, key);
-    const auto at = first_.constFind(key);
-    if (at == first_.constEnd()) return std::nullopt;
-    return expandEscapes(table_[*at].mid(key.size()));
-  }
-  std::optional<QString> text(const QString& form, const QString& component) const {
-    return find(form + u'.' + component + u'|');
-  }
-  std::optional<QString> hint(const QString& form, const QString& component) const {
-    return find(form + u'.' + component + QStringLiteral("hint|"));
-  }
-
- private:
-  const LanguageTable& table_;
-  QHash<QString, qsizetype> first_;
-};
 
 // A drop-down list can only show an entry, so the text shows only when it is one of them.
 void applyList(ui::ComboBox& box, const QString& list) {
@@ -67,15 +35,15 @@ void applyList(ui::ComboBox& box, const QString& list) {
   box.setText(parsed.text);
 }
 
-void applyHint(const KeyIndex& table, ui::Component& c, bool showHints) {
+void applyHint(const LanguageTable& table, ui::Component& c, bool showHints) {
   if (!showHints) return;
-  if (auto hint = table.hint(c.form().name(), c.name())) c.setHint(*hint);
+  if (auto hint = FindLanguageHint(table, c.form().name(), c.name())) c.setHint(*hint);
 }
 
-void applyToComponent(const KeyIndex& table, ui::Component& c) {
+void applyToComponent(const LanguageTable& table, ui::Component& c) {
   using ui::Kind;
   const QString& form = c.form().name();
-  auto text = [&] { return table.text(form, c.name()); };
+  auto text = [&] { return FindLanguageText(table, form, c.name()); };
   switch (c.kind()) {
     case Kind::OpenDialog:
     case Kind::SaveDialog:
@@ -107,38 +75,63 @@ void applyToComponent(const KeyIndex& table, ui::Component& c) {
   }
 }
 
+// CR, LF and CR LF end a line; a line end at the very end adds no empty line. The next
+// CR and the next LF are each searched for once, not character by character.
 QStringList splitLines(const QString& text) {
   QStringList lines;
-  QString current;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    if (ch == u'\r' || ch == u'\n') {
-      lines.append(current);
-      current.clear();
-      if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      current += ch;
-    }
+  qsizetype start = 0;
+  qsizetype cr = text.indexOf(u'\r'), lf = text.indexOf(u'\n');
+  while (cr >= 0 || lf >= 0) {
+    const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+    lines.append(text.mid(start, end - start));
+    start = end + (end == cr && lf == end + 1 ? 2 : 1);
+    if (cr >= 0 && cr < start) cr = text.indexOf(u'\r', start);
+    if (lf >= 0 && lf < start) lf = text.indexOf(u'\n', start);
   }
-  if (!current.isEmpty()) lines.append(current);
+  if (start < text.size()) lines.append(text.mid(start));
   return lines;
 }
 
 }  // namespace
 
+LanguageTable::LanguageTable(QStringList lines) : lines_(std::move(lines)) {
+  firstLineOfKey_.reserve(lines_.size());
+  // From the last line up, so the first line of a key is the one left in the index.
+  for (qsizetype i = lines_.size() - 1; i >= 0; --i) {
+    const QString& line = lines_.at(i);
+    const qsizetype bar = line.indexOf(u'|');
+    if (bar >= 0) firstLineOfKey_.insert(QStringView(line).left(bar + 1), i);
+  }
+}
+
+const QString* LanguageTable::firstLineStartingWith(QStringView key) const {
+  // A key whose only "|" is its last character begins exactly the lines whose text up to
+  // their first "|" is the key. Any other key is looked for line by line.
+  if (key.endsWith(u'|') && key.indexOf(u'|') == key.size() - 1) {
+    const auto found = firstLineOfKey_.constFind(key);
+    return found == firstLineOfKey_.cend() ? nullptr : &lines_.at(found.value());
+  }
+  for (const QString& line : lines_)
+    if (line.startsWith(key)) return &line;
+  return nullptr;
+}
+
 LanguageTable ParseLanguageFile(QByteArrayView bytes) { return splitLines(win1252::decode(bytes)); }
 
 ComboList SplitComboList(QString list) {
+  // Items are cut out where they stand: the rest of the list is never copied, so a long
+  // list costs its length.
   ComboList result;
   const qsizetype first = list.indexOf(u'|');
   result.text = first < 0 ? list : list.left(first);
-  list = first < 0 ? QString() : list.mid(first + 1);
-  while (!list.isEmpty()) {
-    const qsizetype bar = list.indexOf(u'|');
-    const QString item = bar < 0 ? list : list.left(bar);
-    if (item.isEmpty()) break;
-    result.items.append(item);
-    list = bar < 0 ? QString() : list.mid(bar + 1);
+  if (first < 0) return result;
+  for (qsizetype from = first + 1; from < list.size();) {
+    const qsizetype bar = list.indexOf(u'|', from);
+    const qsizetype end = bar < 0 ? list.size() : bar;
+    if (end == from) break;
+    result.items.append(list.mid(from, end - from));
+    if (bar < 0) break;
+    from = bar + 1;
   }
   return result;
 }
@@ -176,8 +169,7 @@ bool LoadLanguageFile(const QString& fileName) {
   return true;
 }
 
-void ApplyLanguage(const LanguageTable& lines) {
-  const KeyIndex table(lines);
+void ApplyLanguage(const LanguageTable& table) {
   auto& app = ui::Application::instance();
   ui::Form* form1 = app.find(QStringLiteral("Form1"));
   if (!form1) form1 = app.mainForm();
@@ -185,7 +177,7 @@ void ApplyLanguage(const LanguageTable& lines) {
   const ui::Font font = form1->font();
   for (const auto& form : app.forms()) {
     form->setFont(font);
-    if (auto caption = table.text(form->name(), form->name())) form->setCaption(*caption);
+    if (auto caption = FindLanguageText(table, form->name(), form->name())) form->setCaption(*caption);
     for (const auto& c : form->components())
       if (c) applyToComponent(table, *c);
   }
@@ -193,12 +185,18 @@ void ApplyLanguage(const LanguageTable& lines) {
 
 std::optional<QString> FindLanguageText(const LanguageTable& table, const QString& form,
                                         const QString& component) {
-  return findByKey(table, form + u'.' + component + u'|');
+  QString key;
+  key.reserve(form.size() + component.size() + 2);
+  key.append(form).append(u'.').append(component).append(u'|');
+  return findByKey(table, key);
 }
 
 std::optional<QString> FindLanguageHint(const LanguageTable& table, const QString& form,
                                         const QString& component) {
-  return findByKey(table, form + u'.' + component + QStringLiteral("hint|"));
+  QString key;
+  key.reserve(form.size() + component.size() + 6);
+  key.append(form).append(u'.').append(component).append(QLatin1StringView("hint|"));
+  return findByKey(table, key);
 }
 
 QString FillTemplate(const QString& templateText, const QString& mark, const QString& value,

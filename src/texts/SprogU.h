@@ -2,14 +2,35 @@
 // captions, hints, lists and dialog titles of every window by form and component name.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
 #include <optional>
 
 namespace SprogU {
 
-// The lines of a language file, held only while it is applied.
-using LanguageTable = QStringList;
+// The lines of a language file, held only while it is applied. The first line of each key
+// (its text up to and including its first "|") is found at once, so applying a file
+// costs its length plus the number of components, not their product.
+class LanguageTable {
+ public:
+  LanguageTable() = default;
+  LanguageTable(QStringList lines);
+  LanguageTable(std::initializer_list<QString> lines) : LanguageTable(QStringList(lines)) {}
+
+  const QStringList& lines() const { return lines_; }
+  QStringList::const_iterator begin() const { return lines_.cbegin(); }
+  QStringList::const_iterator end() const { return lines_.cend(); }
+  // The first line that begins with the key, or null.
+  const QString* firstLineStartingWith(QStringView key) const;
+
+ private:
+  QStringList lines_;  // never changed after construction: the index views into it
+  QHash<QStringView, qsizetype> firstLineOfKey_;
+};
 
 inline constexpr char kDanishFile[] = "RolvexLan.DK";
 inline constexpr char kEnglishFile[] = "RolvexLan.UK";

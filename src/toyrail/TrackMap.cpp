@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace TintoyU {
@@ -108,20 +109,25 @@ TrackMap::TrackMap(int width, int height, std::uint32_t fill)
 
 void TrackMap::copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int w, int h) {
   // Row by row over the part that lands on this map; source pixels off the source read 0.
+  // The column ranges are the same for every row: worked out once, then each row is at
+  // most three block moves (the map is redrawn whole for every layout shown).
   const int x0 = std::max(0, -dx), x1 = std::min(w, width_ - dx);
-  if (x0 >= x1) return;
+  const int y0 = std::max(0, -dy), y1 = std::min(h, height_ - dy);
+  if (x0 >= x1 || y0 >= y1) return;
+  shownKinds_.reset();
   const int s0 = std::clamp(-sx, x0, x1), s1 = std::clamp(src.width_ - sx, s0, x1);
-  for (int y = std::max(0, -dy); y < h && dy + y < height_; ++y) {
-    std::uint8_t* row = cells_.data() + static_cast<std::size_t>(dy + y) * width_;
+  const std::size_t before = std::size_t(s0 - x0), inside = std::size_t(s1 - s0), after = std::size_t(x1 - s1);
+  for (int y = y0; y < y1; ++y) {
+    std::uint8_t* row = cells_.data() + (static_cast<std::size_t>(dy + y) * width_ + std::size_t(dx + x0));
     const int srcY = sy + y;
-    if (srcY < 0 || srcY >= src.height_) {
-      std::fill(row + dx + x0, row + dx + x1, std::uint8_t{0});
+    if (srcY < 0 || srcY >= src.height_ || inside == 0) {
+      std::memset(row, 0, before + inside + after);
       continue;
     }
-    const std::uint8_t* in = src.cells_.data() + static_cast<std::size_t>(srcY) * src.width_;
-    std::fill(row + dx + x0, row + dx + s0, std::uint8_t{0});
-    std::copy(in + sx + s0, in + sx + s1, row + dx + s0);
-    std::fill(row + dx + s1, row + dx + x1, std::uint8_t{0});
+    const std::uint8_t* in = src.cells_.data() + (static_cast<std::size_t>(srcY) * src.width_ + std::size_t(sx + s0));
+    if (before > 0) std::memset(row, 0, before);
+    std::memcpy(row + before, in, inside);
+    if (after > 0) std::memset(row + before + inside, 0, after);
   }
 }
 
@@ -136,12 +142,17 @@ const TrackMap& TrackTiles() {
 
 void DrawTrackMap(TrackMap& map, const Layout& layout) {
   const TrackMap& tiles = TrackTiles();
+  const auto shown = map.shownKinds_;
+  std::array<int, kRows * kCols> kinds;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
       int k = layout.at(c, r);
       if (k < 0 || k >= kTileKinds) k = 0;
-      map.copyFrom(tiles, kTile * k, 0, kTile * c, kTile * r, kTile, kTile);
+      const int i = r * kCols + c;
+      kinds[i] = k;
+      if (!shown || (*shown)[i] != k) map.copyFrom(tiles, kTile * k, 0, kTile * c, kTile * r, kTile, kTile);
     }
+  map.shownKinds_ = kinds;
 }
 
 }  // namespace TintoyU

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "toyrail/Layout.h"
@@ -50,7 +51,10 @@ class TrackMap {
   }
   // v is one of kMapPalette's colours; any other is stored as 0 (no track).
   void setPixel(int x, int y, std::uint32_t v) {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) cells_[static_cast<std::size_t>(y) * width_ + x] = codeOf(v);
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+      cells_[static_cast<std::size_t>(y) * width_ + x] = codeOf(v);
+      shownKinds_.reset();
+    }
   }
   bool isTrack(int x, int y) const { return IsTrackColour(pixel(x, y)); }
   int orientation(int x, int y) const { return OrientationCode(pixel(x, y)); }
@@ -58,14 +62,19 @@ class TrackMap {
   void copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int w, int h);
 
  private:
+  friend void DrawTrackMap(TrackMap& map, const Layout& layout);
   static std::uint8_t codeOf(std::uint32_t colour);
   int width_, height_;
   std::vector<std::uint8_t> cells_;
+  // The tile kinds DrawTrackMap last drew (row by row), while nothing was drawn since.
+  std::optional<std::array<int, kRows * kCols>> shownKinds_;
 };
 
 // The strip of the 16 track-map tiles, 1392 x 87, kind k at x = 87k.
 const TrackMap& TrackTiles();
-// The track map of a whole layout (609 x 435); kinds without a tile have no track.
+// The track map of a whole layout (609 x 435); kinds without a tile have no track. A map
+// that still shows an earlier layout, with nothing else drawn on it since, has only the
+// tiles that differ drawn again.
 void DrawTrackMap(TrackMap& map, const Layout& layout);
 
 }  // namespace TintoyU

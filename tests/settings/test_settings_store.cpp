@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -242,6 +243,24 @@ TEST_F(SettingsFile, FirstLineBeginningWithTheKeyDecides) {
   EXPECT_EQ(store.lines()[2], "U:note¶see U:VER¶4 there");
   EXPECT_EQ(store.lines()[3], "U:VER¶6");
   EXPECT_EQ(store.lines().size(), 9);
+
+  // A key with a separator inside it is matched against the start of each line as well.
+  ASSERT_TRUE(store.FindSettingLine("C:Form1:Edit1¶a¶b"));
+  EXPECT_EQ(store.SettingLineIndex, 7);
+
+  // Every change to the list shows in the lookups that follow it.
+  store.WriteUserString("new", "n");  // inserted third: the lines after it move down
+  EXPECT_EQ(store.ReadUserString("new"), "n");
+  ASSERT_TRUE(store.FindSettingLine("U:VER¶"));
+  EXPECT_EQ(store.SettingLineIndex, 4);
+  store.AppendLine("U:late¶1");
+  EXPECT_EQ(store.ReadUserInt("late"), 1);
+  store.TrimToFormMarker();
+  EXPECT_EQ(store.ReadUserInt("late"), 0);
+  EXPECT_FALSE(store.FindSettingLine("F:Form1¶"));
+  store.LoadFromBytes(fileText("[Rolvex]\r\n[USER]\r\nU:VER^7\r\n[FORM]\r\n"));
+  EXPECT_EQ(store.ReadUserInt("VER"), 7);
+  EXPECT_EQ(store.ReadUserString("new"), QString());
 }
 
 TEST(SettingKey, ThreeKinds) {
@@ -529,6 +548,9 @@ TEST_F(SettingsFile, DamagedMarkersAreRebuiltAroundTheLinesThatRemain) {
        {"[Rolvex]", "[USER]", "U:VER¶5", "[FORM]", "C:Form1:X¶2", "F:Form1¶1"}},
       {"well-formed with odd lines", fileText("[Rolvex]\r\n[USER]\r\nnote\r\n\r\n[FORM]\r\nF:Form1^1\r\n"),
        {"[Rolvex]", "[USER]", "note", "", "[FORM]", "F:Form1¶1"}},
+      {"several markers glued at both ends, one inside",
+       fileText("[FORM][USER]U:a^1[Rolvex][FORM]\r\n[USER][USER]F:Form1^1[FORM][Rolvex]\r\nU:b^x[USER]y\r\n"),
+       {"[Rolvex]", "[USER]", "U:a¶1", "U:b¶x[USER]y", "[FORM]", "F:Form1¶1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -538,6 +560,26 @@ TEST_F(SettingsFile, DamagedMarkersAreRebuiltAroundTheLinesThatRemain) {
     EXPECT_EQ(store.lines(), c.lines);
     EXPECT_NO_THROW(store.SaveSettings());
   }
+}
+
+// A damaged file as large as the store reads, a megabyte of distinct user lines, is
+// repaired in time in proportion to its size: the first line of each name is kept.
+TEST_F(SettingsFile, ALargeDamagedFileIsRepairedInTimeProportionalToItsSize) {
+  QByteArray bytes = fileText("U:0^first\n");
+  int names = 0;
+  while (bytes.size() < kMaxSettingsBytes - 32) {
+    bytes += fileText("U:") + QByteArray::number(names++, 36) + fileText("^v\n");
+  }
+  writeBytes(path("s.ini"), bytes);
+  SettingsStore store = storeFor(path("s.ini"));
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(store.LoadSettings());
+  EXPECT_LT(timer.elapsed(), 5000) << "milliseconds";
+  ASSERT_EQ(store.lines().size(), names + 3);
+  EXPECT_EQ(store.lines()[2], "U:0¶first");
+  EXPECT_EQ(store.lines()[3], "U:1¶v");
+  EXPECT_EQ(store.lines().last(), "[FORM]");
 }
 
 TEST_F(SettingsFile, MissingFoldersAreCreatedAndABareNameGoesToTheCurrentFolder) {

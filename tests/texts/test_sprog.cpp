@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include "settings/Init.h"
 #include "support/Fakes.h"
@@ -37,6 +40,9 @@ TEST(FindLanguageText, KeysMatchWholeNamesAndTheFirstLineWins) {
   EXPECT_FALSE(SprogU::FindLanguageText(table, "Form1", "Label6").has_value());
   EXPECT_FALSE(SprogU::FindLanguageText(table, "form1", "Label2").has_value()) << "names are case-sensitive";
   EXPECT_FALSE(SprogU::FindLanguageHint(table, "Form1", "Label20").has_value());
+  // A name with a bar in it still finds the line that begins with its key.
+  EXPECT_EQ(SprogU::FindLanguageText(table, "Form1", "Label3|a"), QStringLiteral("b|c"));
+  EXPECT_FALSE(SprogU::FindLanguageText(table, "Form1", "Label3|b").has_value());
 }
 
 TEST(FindLanguageText, HighscoreTextsSplitIntoCaptionAndTwoHeadings) {
@@ -45,6 +51,59 @@ TEST(FindLanguageText, HighscoreTextsSplitIntoCaptionAndTwoHeadings) {
   EXPECT_EQ(Init::TakeListItem(list), QStringLiteral("X"));
   EXPECT_EQ(Init::TakeListItem(list), QStringLiteral("Y1\r\nY2"));
   EXPECT_EQ(Init::TakeListItem(list), QStringLiteral("Z1\r\nZ2"));
+}
+
+TEST(ParseLanguageFile, AnyLineEndEndsALineAndTheBytesAreWindows1252) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", {}},
+      {"CR LF, CR and LF mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"a line end at the end adds no line", "a\r\n", {"a"}},
+      {"a CR at the end", "a\r", {"a"}},
+      {"empty lines stay", "\r\n\r\n\nx", {"", "", "", "x"}},
+      {"0x80 to 0x9F by the Windows table", "Form1.Label1|\x80\x9f\xe6", {QStringLiteral("Form1.Label1|€Ÿæ")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SprogU::ParseLanguageFile(c.bytes).lines(), c.lines);
+  }
+}
+
+TEST(SplitComboList, TextThenEntriesUpToTheFirstEmptyOne) {
+  struct Case {
+    QString list;
+    QString text;
+    QStringList items;
+  };
+  const std::vector<Case> cases = {
+      {"", "", {}},
+      {"just text", "just text", {}},
+      {"Hard|Easy|Hard", "Hard", {"Easy", "Hard"}},
+      {"t|a||b", "t", {"a"}},
+      {"t||a", "t", {}},
+      {"t|a|", "t", {"a"}},
+      {"|a", "", {"a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list.toStdString());
+    const SprogU::ComboList parsed = SprogU::SplitComboList(c.list);
+    EXPECT_EQ(parsed.text, c.text);
+    EXPECT_EQ(parsed.items, c.items);
+  }
+
+  // A long list costs time in proportion to its length.
+  QString longList = QStringLiteral("t");
+  for (int i = 0; i < 600000; ++i) longList += QStringLiteral("|ab");
+  QElapsedTimer timer;
+  timer.start();
+  const SprogU::ComboList parsed = SprogU::SplitComboList(longList);
+  EXPECT_LT(timer.elapsed(), 5000) << "milliseconds";
+  EXPECT_EQ(parsed.items.size(), 600000);
 }
 
 TEST(FillTemplate, ReplacesTheFirstOrEveryMark) {

@@ -156,6 +156,48 @@ TEST(TrackMap, KindsWithoutATileHaveNoTrack) {
   for (int x = 0; x < 3 * kTile; ++x) EXPECT_FALSE(map.isTrack(x, 43));
 }
 
+// A map redrawn for another layout, or after something else was drawn on it, shows what
+// a fresh map shows.
+bool samePixels(const TrackMap& a, const TrackMap& b) {
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return false;
+  return a.width() == b.width() && a.height() == b.height();
+}
+
+TEST(TrackMap, ARedrawnMapEqualsAFreshOne) {
+  Layout first, second;
+  LoadDemoLayout(first, 1);
+  LoadDemoLayout(second, 2);
+  second.set(6, 4, 17);
+  second.set(5, 4, -1);
+  TrackMap fresh(kLayoutWidth, kLayoutHeight);
+  DrawTrackMap(fresh, second);
+
+  struct Case {
+    const char* name;
+    std::function<void(TrackMap&)> between;
+  };
+  const Case cases[] = {
+      {"nothing", [](TrackMap&) {}},
+      {"a pixel set", [](TrackMap& m) { m.setPixel(kTile + 43, 43, 0); }},
+      {"a square copied", [](TrackMap& m) { m.copyFrom(TrackTiles(), kTile * 2, 0, 0, 0, 2 * kTile, kTile); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrackMap map(kLayoutWidth, kLayoutHeight);
+    DrawTrackMap(map, first);
+    DrawTrackMap(map, second);
+    EXPECT_TRUE(samePixels(map, fresh));
+    c.between(map);
+    DrawTrackMap(map, second);
+    EXPECT_TRUE(samePixels(map, fresh));
+    DrawTrackMap(map, first);
+    DrawTrackMap(map, second);
+    EXPECT_TRUE(samePixels(map, fresh));
+  }
+}
+
 // ---- the table ----------------------------------------------------------------------
 
 TEST(Layout, CanLeaveTowards) {
