@@ -4,7 +4,10 @@
 // nested event loop of 30 ms after each step's work, a timer re-armed for 1000 ms in its
 // handler). Run it under a real X server.
 //   rolvex_pacing game|bare TICKS [inifilename=...]
-// Prints one line per swap ("swap MS") and per tick ("tick MS"), in milliseconds.
+// Prints one line per swap ("swap MS") and per tick ("tick MS"), in milliseconds; the game
+// also prints how long pressing the start button takes ("press MS": the level's sprites
+// and pictures are made then) and how long from its click until the level page starts
+// painting ("start MS").
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -83,6 +86,19 @@ int runBare(int ticks) {
   return QApplication::exec();
 }
 
+// Notes the first paint of any widget after it is installed.
+struct PaintSeen : QObject {
+  bool seen = false;
+  qint64 at = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !seen) {
+      seen = true;
+      at = wall.nsecsElapsed();
+    }
+    return false;
+  }
+};
+
 int runGame(int ticks) {
   ui::installQtPorts();
   app::createForms();
@@ -91,7 +107,17 @@ int runGame(int ticks) {
   QCoreApplication::processEvents();
   main.currentGame = 0;
   main.currentLevel = 0;
+  qint64 t0 = wall.nsecsElapsed();
+  main.PrepareLevelStart();
+  std::printf("press %.2f\n", ms(wall.nsecsElapsed() - t0));
+  QCoreApplication::processEvents();
+  PaintSeen painted;
+  qApp->installEventFilter(&painted);
+  t0 = wall.nsecsElapsed();
   main.StartupBtnClick();
+  while (!painted.seen && wall.nsecsElapsed() - t0 < 2'000'000'000) QCoreApplication::processEvents();
+  std::printf("start %.2f\n", ms(painted.at - t0));
+  qApp->removeEventFilter(&painted);
   maingame::MainGame& game = *main.mainGame;
   auto idle = [&] {
     for (int i = 0; i < 2000 && (game.busy || main.get<ui::Timer>("Timer1").armed()); ++i)
