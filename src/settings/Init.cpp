@@ -63,23 +63,6 @@ QString defaultConfigDir() {
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
-// CR, LF and CR LF all end a line; a line end at the very end adds no empty line.
-// The next CR and the next LF are each searched for once, not character by character.
-QStringList splitLines(const QString& text) {
-  QStringList lines;
-  qsizetype start = 0;
-  qsizetype cr = text.indexOf(u'\r'), lf = text.indexOf(u'\n');
-  while (cr >= 0 || lf >= 0) {
-    const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
-    lines.append(text.mid(start, end - start));
-    start = end + (end == cr && lf == end + 1 ? 2 : 1);
-    if (cr >= 0 && cr < start) cr = text.indexOf(u'\r', start);
-    if (lf >= 0 && lf < start) lf = text.indexOf(u'\n', start);
-  }
-  if (start < text.size()) lines.append(text.mid(start));
-  return lines;
-}
-
 const QString& appMarker() {
   static const QString marker = u'[' + QString::fromLatin1(kApplicationTitle) + u']';
   return marker;
@@ -276,7 +259,7 @@ bool SettingsStore::LoadSettings() {
 }
 
 void SettingsStore::LoadFromBytes(const QByteArray& bytes) {
-  lineList = repaired(splitLines(win1252::decode(bytes)));
+  lineList = repaired(win1252::decodeLines(bytes));
   keyIndexStale = true;
   if (restoreFormState) restoreFormState();
 }

@@ -1,6 +1,7 @@
 // Windows-1252 conversion: the explicit 0x80-0x9F block plus Latin-1 for the rest.
 #include "settings/Win1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace win1252 {
@@ -71,6 +72,23 @@ QByteArray encode(QStringView text) {
   }
   bytes.truncate(count);
   return bytes;
+}
+
+// The next CR and the next LF are each searched for once, not character by character.
+QStringList decodeLines(QByteArrayView bytes) {
+  const QString text = decode(bytes);
+  QStringList lines;
+  qsizetype start = 0;
+  qsizetype cr = text.indexOf(u'\r'), lf = text.indexOf(u'\n');
+  while (cr >= 0 || lf >= 0) {
+    const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+    lines.append(text.mid(start, end - start));
+    start = end + (end == cr && lf == end + 1 ? 2 : 1);
+    if (cr >= 0 && cr < start) cr = text.indexOf(u'\r', start);
+    if (lf >= 0 && lf < start) lf = text.indexOf(u'\n', start);
+  }
+  if (start < text.size()) lines.append(text.mid(start));
+  return lines;
 }
 
 }  // namespace win1252

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace win1252 {
@@ -16,6 +17,9 @@ namespace win1252 {
 char16_t toUnicode(unsigned char byte);
 
 QString decode(QByteArrayView bytes);
+// The lines of a text file: CR, LF and CR LF all end a line, and a line end at the very
+// end adds no empty line.
+QStringList decodeLines(QByteArrayView bytes);
 
 // Characters without a byte (a surrogate pair counts as one character) become '?'.
 QByteArray encode(QStringView text);

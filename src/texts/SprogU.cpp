@@ -75,23 +75,6 @@ void applyToComponent(const LanguageTable& table, ui::Component& c) {
   }
 }
 
-// CR, LF and CR LF end a line; a line end at the very end adds no empty line. The next
-// CR and the next LF are each searched for once, not character by character.
-QStringList splitLines(const QString& text) {
-  QStringList lines;
-  qsizetype start = 0;
-  qsizetype cr = text.indexOf(u'\r'), lf = text.indexOf(u'\n');
-  while (cr >= 0 || lf >= 0) {
-    const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
-    lines.append(text.mid(start, end - start));
-    start = end + (end == cr && lf == end + 1 ? 2 : 1);
-    if (cr >= 0 && cr < start) cr = text.indexOf(u'\r', start);
-    if (lf >= 0 && lf < start) lf = text.indexOf(u'\n', start);
-  }
-  if (start < text.size()) lines.append(text.mid(start));
-  return lines;
-}
-
 }  // namespace
 
 LanguageTable::LanguageTable(QStringList lines) : lines_(std::move(lines)) {
@@ -116,7 +99,7 @@ const QString* LanguageTable::firstLineStartingWith(QStringView key) const {
   return nullptr;
 }
 
-LanguageTable ParseLanguageFile(QByteArrayView bytes) { return splitLines(win1252::decode(bytes)); }
+LanguageTable ParseLanguageFile(QByteArrayView bytes) { return win1252::decodeLines(bytes); }
 
 ComboList SplitComboList(QString list) {
   // Items are cut out where they stand: the rest of the list is never copied, so a long
