@@ -1,6 +1,7 @@
 // A bare 708 x 556 Qt window that quits after its first paint: the yardstick for the
 // game's start-up time, memory and idle wakeups (tools/startbench/measure). With --stay it
-// stays open after its first paint.
+// stays open after its first paint; with --tick (implies --stay) it also counts seconds in
+// a corner on a precise one-second timer, the plainest form of the level clock.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace {
 // every real window must.
 bool withText = false;
 bool stay = false;
+bool tick = false;
 
 long long cpuMs() {
   rusage u{};
@@ -30,6 +32,7 @@ class Window : public QWidget {
     if (withText) {
       p.setPen(Qt::white);
       p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Rolvex"));
+      if (tick) p.drawText(clockRect(), Qt::AlignCenter, QString::number(seconds_));
     }
     if (painted_) return;
     painted_ = true;
@@ -40,16 +43,34 @@ class Window : public QWidget {
     });
   }
 
+ public:
+  static QRect clockRect() { return QRect(10, 10, 60, 24); }
+  void startClock() {
+    clock_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&clock_, &QTimer::timeout, this, [this] {
+      ++seconds_;
+      update(clockRect());
+    });
+    clock_.start(1000);
+  }
+
  private:
   bool painted_ = false;
+  int seconds_ = 0;
+  QTimer clock_;
 };
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   withText = QCoreApplication::arguments().contains(QStringLiteral("--text"));
-  stay = QCoreApplication::arguments().contains(QStringLiteral("--stay"));
+  tick = QCoreApplication::arguments().contains(QStringLiteral("--tick"));
+  stay = tick || QCoreApplication::arguments().contains(QStringLiteral("--stay"));
   Window w;
+  if (tick) {
+    withText = true;
+    w.startClock();
+  }
   w.setWindowTitle(QStringLiteral("bare"));
   w.setFixedSize(708, 556);
   w.show();
