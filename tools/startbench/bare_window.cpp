@@ -1,7 +1,7 @@
 // A bare 708 x 556 Qt window that quits after its first paint: the yardstick for the
 // game's start-up time, memory and idle wakeups (tools/startbench/measure). With --stay it
-// stays open after its first paint; with --tick (implies --stay) it also counts seconds in
-// a corner on a precise one-second timer, the plainest form of the level clock.
+// stays open after its first paint; with --tick (implies --stay and --text) it also counts
+// seconds in a corner on a precise one-second timer, the plainest form of the level clock.
 #include <sys/resource.h>
 
 #include <QApplication>
