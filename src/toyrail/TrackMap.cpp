@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 namespace TintoyU {
@@ -105,7 +106,12 @@ std::uint8_t TrackMap::codeOf(std::uint32_t colour) {
 }
 
 TrackMap::TrackMap(int width, int height, std::uint32_t fill)
-    : width_(width), height_(height), cells_(static_cast<std::size_t>(width) * height, codeOf(fill)) {}
+    : width_(width), height_(height) {
+  const std::size_t n = std::max<std::size_t>(std::size_t(width) * height, 1);
+  cells_.reset(static_cast<std::uint8_t*>(std::calloc(n, 1)));
+  if (!cells_) throw std::bad_alloc();
+  if (const std::uint8_t code = codeOf(fill)) std::memset(cells_.get(), code, n);
+}
 
 void TrackMap::copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int w, int h) {
   // Row by row over the part that lands on this map; source pixels off the source read 0.
@@ -118,13 +124,13 @@ void TrackMap::copyFrom(const TrackMap& src, int sx, int sy, int dx, int dy, int
   const int s0 = std::clamp(-sx, x0, x1), s1 = std::clamp(src.width_ - sx, s0, x1);
   const std::size_t before = std::size_t(s0 - x0), inside = std::size_t(s1 - s0), after = std::size_t(x1 - s1);
   for (int y = y0; y < y1; ++y) {
-    std::uint8_t* row = cells_.data() + (static_cast<std::size_t>(dy + y) * width_ + std::size_t(dx + x0));
+    std::uint8_t* row = cells_.get() + (static_cast<std::size_t>(dy + y) * width_ + std::size_t(dx + x0));
     const int srcY = sy + y;
     if (srcY < 0 || srcY >= src.height_ || inside == 0) {
       std::memset(row, 0, before + inside + after);
       continue;
     }
-    const std::uint8_t* in = src.cells_.data() + (static_cast<std::size_t>(srcY) * src.width_ + std::size_t(sx + s0));
+    const std::uint8_t* in = src.cells_.get() + (static_cast<std::size_t>(srcY) * src.width_ + std::size_t(sx + s0));
     if (before > 0) std::memset(row, 0, before);
     std::memcpy(row + before, in, inside);
     if (after > 0) std::memset(row + before + inside, 0, after);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,8 +66,13 @@ class TrackMap {
  private:
   friend void DrawTrackMap(TrackMap& map, const Layout& layout);
   static std::uint8_t codeOf(std::uint32_t colour);
+  struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
   int width_, height_;
-  std::vector<std::uint8_t> cells_;
+  // Cleared by the system (calloc) rather than by a fill: a map that is never drawn on
+  // costs no memory, and one drawn on only the pages it touched.
+  std::unique_ptr<std::uint8_t[], Free> cells_;
   // The tile kinds DrawTrackMap last drew (row by row), while nothing was drawn since.
   std::optional<std::array<int, kRows * kCols>> shownKinds_;
 };
