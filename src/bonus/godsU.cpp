@@ -376,7 +376,9 @@ void TGodsGame::ShowGodsStatus(bool visible) {
   loco.setVisible(visible);
   window_->get<Label>("Label23").setVisible(visible);
   window_->get<Label>("Label24").setVisible(visible);
-  showText(window_->get<Label>("Label23"), QString());
+  // Measured when it is next on screen (at once if it is now): at start-up the page is
+  // hidden, and measuring would load its font before the first frame for nothing.
+  window_->get<Label>("Label23").setCaption(QString());
   loco.setEnabled(false);
 }
 

@@ -1,6 +1,7 @@
 // The component kinds over their Qt widgets.
 #include "ui/Component.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,8 +399,36 @@ RadioButton::RadioButton(Form& form, const QString& name) : CheckBox(form, name,
 
 // ---- ComboBox --------------------------------------------------------------------
 
+namespace {
+// Qt builds a combo box's drop-down list (a window with its own view) whenever the box's
+// font changes, which every box on a form does while the form is built. The list is built
+// when it first opens instead, and takes the box's font then.
+class ComboWidget : public QComboBox {
+ protected:
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::FontChange && !findChild<QAbstractItemView*>()) {
+      fontChanged_ = true;
+      QWidget::changeEvent(e);
+      return;
+    }
+    QComboBox::changeEvent(e);
+  }
+  void showPopup() override {
+    if (fontChanged_) {
+      fontChanged_ = false;
+      QEvent change(QEvent::FontChange);
+      QComboBox::changeEvent(&change);
+    }
+    QComboBox::showPopup();
+  }
+
+ private:
+  bool fontChanged_ = false;
+};
+}  // namespace
+
 ComboBox::ComboBox(Form& form, const QString& name) : Control(form, name, Kind::ComboBox) {
-  box_ = new QComboBox;
+  box_ = new ComboWidget;
   attach(box_);
   QObject::connect(box_, &QComboBox::activated, box_, [this](int) {
     if (onChange) onChange();

@@ -4,6 +4,8 @@
 #include "support/Fakes.h"
 #include "ui/Form.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -289,6 +291,26 @@ TEST_F(UiTest, PageSwitchRunsHideOfTheOldPageThenShowOfTheNew) {
   t2.show();  // already shown: nothing runs
   EXPECT_EQ(log, (QStringList{"show1", "hide1", "show2"}));
   EXPECT_TRUE(t2.isActive());
+}
+
+// A combo box's drop-down list is built when it first opens, not when the form sets the
+// box's font; it still opens in that font.
+TEST_F(UiTest, AComboBoxListIsBuiltWhenItOpensInTheBoxFont) {
+  Form form("F", "TF");
+  form.build({{.name = "Box", .kind = Kind::ComboBox, .width = 120, .height = 24, .bold = true}});
+  auto& box = form.get<ComboBox>("Box");
+  box.addItem("one");
+  box.addItem("two");
+  auto* qbox = static_cast<QComboBox*>(box.widget());
+  ASSERT_TRUE(qbox->font().bold());
+  EXPECT_EQ(qbox->findChild<QAbstractItemView*>(), nullptr) << "no list before it opens";
+  form.show();
+  qbox->showPopup();
+  auto* view = qbox->findChild<QAbstractItemView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->font().bold());
+  EXPECT_EQ(view->model()->rowCount(), 2);
+  qbox->hidePopup();
 }
 
 TEST(Random, SameSeedSameDrawsAndEveryOutcomeReached) {
