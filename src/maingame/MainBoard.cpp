@@ -189,6 +189,7 @@ void MainGame::LayOutCells(const LevelsU::LevelLayout& layout, bool hideIcons) {
       if (hideIcons) HideSprite(cell.sprite);
       DrawTile(c, r, false, cell.kind);
     }
+  form_.repaintWhole();  // every tile of the board has changed
 }
 
 void MainGame::BuildMatchBoard(int level) {

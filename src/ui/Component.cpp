@@ -682,11 +682,8 @@ void PageControl::setActivePage(TabSheet* page) {
   if (old && old->onHide) old->onHide();
   if (page) stack_->setCurrentWidget(page->widget());
   if (page && page->onShow) page->onShow();
-  // The whole window, not just the page: without shared memory the X backing store sends
-  // a window-sized frame straight from its image, but copies any smaller rectangle into a
-  // buffer it keeps for good, which a page-sized one would leave at a megabyte and a half.
   // The only extra painting is the page control's thin frame.
-  if (page) stack_->window()->update();
+  if (page) form().repaintWhole();
 }
 
 TabSheet::TabSheet(Form& form, const QString& name, PageControl& owner)

@@ -257,6 +257,7 @@ void Form::show() {
   widget_->activateWindow();
 }
 void Form::hide() { widget_->hide(); }
+void Form::repaintWhole() { widget_->update(); }
 void Form::close() { widget_->close(); }
 
 void Form::closeModal(bool yes) {

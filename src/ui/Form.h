@@ -94,6 +94,11 @@ class Form {
   void show();
   void hide();
   void close();
+  // Paints the whole window at the next frame, for a change that covers most of it (a new
+  // page, a new board). Without shared memory the X backing store sends a whole frame
+  // straight from its image but copies any smaller rectangle into a buffer it keeps for
+  // good: one page-sized change would leave it at a megabyte and more.
+  void repaintWhole();
   // Ends a modal run of the form with an answer.
   void closeModal(bool yes);
   bool modalResult() const { return modalResult_; }
