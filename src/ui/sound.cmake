@@ -1,6 +1,8 @@
 # rolvex_ui_sound: the production sound player over Qt Multimedia (one QAudioSink).
 # Included by src/ui/CMakeLists.txt.
 add_library(rolvex_ui_sound STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/WavSegments.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WavSegments.h
   ${CMAKE_CURRENT_LIST_DIR}/QtSoundPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtSoundPlayer.h)
 target_link_libraries(rolvex_ui_sound PUBLIC Qt6::Core Qt6::Multimedia)
@@ -10,6 +12,7 @@ target_include_directories(rolvex_ui_sound PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 # The same player as a plugin that the game loads after its first frame, so that start-up
 # does not wait for Qt Multimedia and the audio libraries it pulls in.
 add_library(rolvex_sound MODULE
+  ${CMAKE_CURRENT_LIST_DIR}/WavSegments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtSoundPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoundPlugin.cpp)
 target_link_libraries(rolvex_sound PRIVATE Qt6::Core Qt6::Multimedia)
