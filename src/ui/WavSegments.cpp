@@ -108,10 +108,9 @@ QByteArray segmentPcm(const WavSound& sound, QIODevice& file, int fromMs, int to
   const std::vector<std::int16_t> samples = readSamples(file, sound, segmentRange(sound, fromMs, toMs));
   if (samples.empty()) return {};
   const auto length = static_cast<std::int64_t>(samples.size());
-  const std::int64_t tail = static_cast<std::int64_t>(sound.rate) * kSoundTailMs / 1000;
   const std::int64_t ramp =
       std::min<std::int64_t>(static_cast<std::int64_t>(sound.rate) * kSoundEdgeFadeMs / 1000, length / 2);
-  QByteArray pcm(static_cast<qsizetype>(2 * (length + tail)), '\0');
+  QByteArray pcm(static_cast<qsizetype>(2 * length), Qt::Uninitialized);
   auto* out = reinterpret_cast<uchar*>(pcm.data());
   for (std::int64_t i = 0; i < length; ++i) {
     double v = samples[static_cast<std::size_t>(i)];

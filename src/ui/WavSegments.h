@@ -40,16 +40,12 @@ SampleRange segmentRange(const WavSound& sound, int fromMs, int toMs);
 // holds them all (cut short since it was opened).
 std::vector<std::int16_t> readSamples(QIODevice& file, const WavSound& sound, SampleRange range);
 
-// Silence appended to every segment: the sink reports IdleState when it has taken the
-// last byte, so the tail is still in flight then; it is the padding that lets the segment
-// itself be heard to its end before the sink stops.
-inline constexpr int kSoundTailMs = 150;
 // Segments may start or end inside a longer sound of the file; these short ramps keep
 // such a cut from clicking.
 inline constexpr int kSoundEdgeFadeMs = 3;
 
-// The little-endian PCM handed to the sink for a segment: the samples with their edge
-// ramps, then kSoundTailMs of silence. Empty when the segment is empty or cannot be read.
+// The little-endian PCM handed to the server for a segment: the samples with their edge
+// ramps. Empty when the segment is empty or cannot be read.
 QByteArray segmentPcm(const WavSound& sound, QIODevice& file, int fromMs, int toMs);
 
 }  // namespace ui

@@ -210,28 +210,26 @@ TEST(SoundSegment, MillisecondsMapToSamplesAndAreClamped) {
   EXPECT_EQ(ui::segmentRange(big, 13618, 13866).last, 305745);
 }
 
-TEST(SoundSegment, PcmIsTheSegmentWithSoftEdgesAndASilentTail) {
+TEST(SoundSegment, PcmIsTheSegmentWithSoftEdges) {
   const int rate = 10000;
   RampFile ramped(rate, 2000);
   const ui::WavSound& s = ramped.sound;
   QBuffer& file = ramped.file;
   const QByteArray pcm = ui::segmentPcm(s, file, 50, 150);  // samples 500..1500
   const int length = 1000;
-  const int tail = rate * ui::kSoundTailMs / 1000;
   const int ramp = rate * ui::kSoundEdgeFadeMs / 1000;
-  ASSERT_EQ(pcm.size(), 2 * (length + tail));
+  ASSERT_EQ(pcm.size(), 2 * length);
   auto at = [&](int i) { return qFromLittleEndian<qint16>(pcm.constData() + 2 * i); };
-  // Middle samples untouched, edges brought down to near silence, tail silent.
+  // Middle samples untouched, edges brought down to near silence; nothing after them.
   for (int i = ramp; i < length - ramp; ++i) ASSERT_EQ(at(i), 1500 + i) << i;
   EXPECT_LT(std::abs(at(0)), 1500 / ramp + 1);
   EXPECT_LT(std::abs(at(length - 1)), 2500 / ramp + 1);
   for (int i = 1; i < ramp; ++i) EXPECT_LE(at(i - 1), at(i));
-  for (int i = length; i < length + tail; ++i) ASSERT_EQ(at(i), 0) << i;
 
   EXPECT_TRUE(ui::segmentPcm(s, file, 300, 400).isEmpty());
   // A segment shorter than two ramps still starts and ends quietly.
   const QByteArray tiny = ui::segmentPcm(s, file, 0, 1);
-  ASSERT_EQ(tiny.size(), 2 * (10 + tail));
+  ASSERT_EQ(tiny.size(), 2 * 10);
   EXPECT_LT(qFromLittleEndian<qint16>(tiny.constData()), 1000);
 }
 
