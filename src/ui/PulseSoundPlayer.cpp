@@ -113,7 +113,10 @@ struct PulseSoundPlayer::Play {
     switch (pa_stream_get_state(s)) {
       case PA_STREAM_READY: {
         // As much as the server will queue at once, which is every segment the game has;
-        // the write callback takes any rest as room is made.
+        // the write callback takes any rest as room is made. Written whole rather than
+        // as the server asks, a sound cannot be starved by a busy machine; the price is
+        // the segment's size in libpulse's memory pool (the bell's 420 kB at most),
+        // which stays resident once touched.
         const pa_buffer_attr* attr = pa_stream_get_buffer_attr(s);
         play->feed(attr ? attr->maxlength : 0);
         break;

@@ -83,9 +83,11 @@ class PulseSoundPlayer : public QObject, public SoundPlayer {
   std::optional<WavSound> sound_;
   pa_threaded_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr;
-  // Tells a connection's reports from those of the connections before it.
+  // Tells a connection's reports from those of the connections before it; changed only
+  // under the lock, since the libpulse thread reads it.
   std::uint64_t connectionSerial_ = 0;
-  // The running play; guarded by the mainloop's lock, which its callbacks run under.
+  // The running play. Only this thread makes it and lets it go (under the lock); its
+  // libpulse callbacks run on the libpulse thread under the lock.
   std::unique_ptr<Play> play_;
   QTimer watchdog_;
   // After the drain: the wait for what is still in the sink to be heard.
