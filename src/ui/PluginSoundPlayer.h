@@ -1,6 +1,7 @@
-// The sound player the game uses: a stand-in that loads the real player (Qt Multimedia
-// with its audio libraries, a plugin beside the executable) only when a level is about to
-// start or the first sound is asked for, so start-up and a silent page do without them.
+// The sound player the game uses: a stand-in that loads the real player (PulseAudio's
+// client library and what it pulls in, a plugin beside the executable) only when a level
+// is about to start or the first sound is asked for, so start-up and a silent page do
+// without them.
 #pragma once
 
 #include <QString>

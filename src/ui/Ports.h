@@ -79,7 +79,7 @@ class SoundPlayer {
   virtual void play(int fromMs, int toMs, bool notify) = 0;
   virtual void stop() = 0;
   std::function<void()> finished;
-  // Called instead of finished() when playing failed (no device, a broken stream).
+  // Called instead of finished() when playing failed (no sound server, a broken stream).
   std::function<void()> failed;
 };
 

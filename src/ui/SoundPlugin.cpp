@@ -1,6 +1,6 @@
 // The entry of the sound plugin: the game loads it at run time (PluginSoundPlayer).
-#include "ui/QtSoundPlayer.h"
+#include "ui/PulseSoundPlayer.h"
 
 extern "C" __attribute__((visibility("default"))) ui::SoundPlayer* rolvex_create_sound_player() {
-  return new ui::QtSoundPlayer;
+  return new ui::PulseSoundPlayer;
 }

@@ -14,15 +14,9 @@
 
 #include "maingame/MainScene.h"
 #include "ui/Ports.h"
-#include "ui/QtSoundPlayer.h"
+#include "ui/PulseSoundPlayer.h"
 
 namespace {
-
-// As in sound_probe: Qt 6.4's PulseAudio teardown may abort in a static destructor.
-[[noreturn]] void quit(int rc) {
-  std::fflush(stdout);
-  std::_Exit(rc);
-}
 
 constexpr int kGapMs = 300;
 constexpr int kTailMs = 1000;
@@ -33,11 +27,11 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc < 3 || (qstrcmp(argv[2], "on") != 0 && qstrcmp(argv[2], "off") != 0)) {
     std::fprintf(stderr, "usage: game_sound_probe <folder> on|off <n>...\n");
-    quit(1);
+    return 1;
   }
   // tog.wav is looked for beside the executable, in the data folder and in the current one.
   QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-  ui::ports().sound = std::make_unique<ui::QtSoundPlayer>();
+  ui::ports().sound = std::make_unique<ui::PulseSoundPlayer>();
   maingame::LoadSounds();
   if (qstrcmp(argv[2], "off") == 0) maingame::soundService().soundsLoaded = false;
   std::printf("loaded %d\n", maingame::soundService().soundsLoaded ? 1 : 0);
@@ -50,5 +44,9 @@ int main(int argc, char** argv) {
     at += kGapMs;
   }
   QTimer::singleShot(at + kTailMs, [&app] { app.exit(0); });
-  quit(app.exec());
+  const int rc = app.exec();
+  // As the game does: the player goes while the application still exists.
+  ui::ports().sound.reset();
+  std::fflush(stdout);
+  return rc;
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Real-sound test of QtSoundPlayer: a private PulseAudio with a null sink, its monitor
+# Real-sound test of PulseSoundPlayer: a private PulseAudio with a null sink, its monitor
 # recorded with parec while sound_probe plays segments of tog.wav; sox measures what came out.
 # Usage: real_sound_test.sh <sound_probe> <tog.wav> [<game_sound_probe>]
 # With the game's probe it also plays through the game's sound service with the sound
-# option off (nothing may be heard) and on.
+# option off (nothing may be heard) and on. Last, the server is stopped while a sound plays.
 # Exits 77 (skipped) when PulseAudio, parec or sox is missing or the server will not start.
 set -u
 
@@ -134,25 +134,45 @@ quiet=$(heard_ms "$work/quiet.wav")
 echo "quiet: heard $quiet ms"
 [ "$quiet" -eq 0 ] || fail "quiet: $quiet ms of sound recorded with nothing played"
 
+# Connected and idle, the player's thread sleeps: not one wakeup in two seconds.
+"$probe" "$wav" wait:3500 >"$work/idle.out" &
+idle_pid=$!
+sleep 1
+idle_task=$(grep -lx rolvex-sound /proc/"$idle_pid"/task/*/comm 2>/dev/null | head -n 1)
+if [ -z "$idle_task" ]; then
+  fail "idle: the player's thread (rolvex-sound) is not there"
+else
+  switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "$(dirname "$idle_task")/status"; }
+  before=$(switches)
+  sleep 2
+  after=$(switches)
+  echo "idle: the player's thread woke $((after - before)) times in 2 s"
+  [ "$((after - before))" -eq 0 ] || fail "idle: the player's thread woke $((after - before)) times in 2 s"
+fi
+wait "$idle_pid" || fail "idle: the probe failed: $(cat "$work/idle.out")"
+
 # A short sound (two icons exchanged) and the long warning bell.
 check_segment short 13618 13866 30
 check_segment bell 5654 10500 60
 
-# The bell cut off after half a second by the short sound: about half a second of bell and
-# then the short sound are heard, not the bell's 4.8 s.
-if record cut "$probe" "$wav" play:5654:10500 wait:500 notify:13618:13866; then
+# The bell, asked with notify, cut off after half a second by the short sound: about half a
+# second of bell and then the short sound are heard, not the bell's 4.8 s, and only the
+# short sound is reported.
+if record cut "$probe" "$wav" cue:5654:10500 wait:500 notify:13618:13866; then
   short_ref=$(reference 13618 13866)
   want=$(($(span_of cut) - $(lead_ms "$(reference 5654 6154)") + $(lead_ms "$short_ref") + $(heard_ms "$short_ref")))
   got=$(heard_ms "$work/cut.wav")
   echo "cut: heard $got ms (expected about $want)"
   within "$got" "$want" 120 || fail "cut: heard $got ms, expected about $want"
+  reports=$(grep -cE '^(finished|failed)' "$work/cut.out")
+  [ "$reports" -eq 1 ] || fail "cut: $reports reports for one play heard to its end: $(cat "$work/cut.out")"
 else
   fail "cut: the probe did not finish: $(cat "$work/cut.out")"
 fi
 
 # A quick run of short sounds, as the horn sequence and rows of cleared cells play them:
-# each new sound cuts off the last, and the last of the run is still heard. (Restarting
-# the sink must not wear its buffer down until the sounds fall silent.)
+# each new sound cuts off the last, and the last of the run is still heard. (Each sound
+# has a stream of its own, which must start promptly every time.)
 steps=()
 for _ in $(seq 12); do steps+=(play:13870:13905 wait:60); done
 if record run "$probe" "$wav" "${steps[@]}" wait:300; then
@@ -177,6 +197,23 @@ if [ -n "$game_probe" ]; then
   got=$(heard_ms "$work/option-on.wav")
   echo "option on: heard $got ms (file: $want ms)"
   within "$got" "$want" 30 || fail "option on: heard $got ms, expected $want"
+fi
+
+# The server goes away while the bell plays: the play fails at once, neither reported as
+# finished nor left to the watchdog (4.8 s of bell and a few seconds more).
+"$probe" "$wav" notify:5654:10500 >"$work/gone.out" &
+gone_pid=$!
+sleep 1
+kill "$keeper_pid" "$pa_pid" 2>/dev/null
+wait "$keeper_pid" "$pa_pid" 2>/dev/null
+keeper_pid=
+pa_pid=
+wait "$gone_pid"
+gone_rc=$?
+gone=$(awk '/^(finished|failed)/ { print $1, $2 }' "$work/gone.out")
+echo "server gone: ${gone:-no report} (exit $gone_rc)"
+if [ "$gone_rc" -ne 3 ] || ! awk -v t="${gone#failed }" 'BEGIN { exit !(t + 0 < 2500) }'; then
+  fail "server gone: expected a failure within 2.5 s, got: $(cat "$work/gone.out")"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

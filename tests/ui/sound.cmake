@@ -1,7 +1,7 @@
 # Tests of the sound player and of tog.wav; included by tests/ui/CMakeLists.txt.
 
 # Unit tests: the WAV decoder and segments on generated files, the player without a sound
-# device, and (when the synthesiser is part of the build) tog.wav itself.
+# server, and (when the synthesiser is part of the build) tog.wav itself.
 set(sound_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/sound_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_sound.cpp)

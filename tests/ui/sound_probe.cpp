@@ -1,7 +1,9 @@
-// sound_probe: plays segments of a WAV file through QtSoundPlayer, for the real-sound test.
+// sound_probe: plays segments of a WAV file through PulseSoundPlayer, for the real-sound test.
 // Usage: sound_probe <wav> <step>...   where a step is
 //   play:FROM:TO          play the segment [FROM, TO) ms and go straight on
 //   notify:FROM:TO        play it with notify and wait for the report
+//   cue:FROM:TO           play it with notify and go straight on (the next play is to cut
+//                         it off, so no report may come for it)
 //   wait:MS               let the event loop run for MS milliseconds
 // Prints "finished <ms>" or "failed <ms>" (since that play) for each notified play, and at
 // the end "span <ms>", the time from the first play to the last.
@@ -11,24 +13,15 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
-#include "ui/QtSoundPlayer.h"
+#include "ui/PulseSoundPlayer.h"
 
 namespace {
 
-// Qt 6.4 tears its PulseAudio connection down in a static destructor without holding the
-// connection's lock, which now and then aborts a process on its way out; nothing is left
-// to clean up here, so leave without running static destructors.
-[[noreturn]] void quit(int rc) {
-  std::fflush(stdout);
-  std::_Exit(rc);
-}
-
 struct Step {
-  enum Kind { Play, Notify, Wait } kind;
+  enum Kind { Play, Notify, Cue, Wait } kind;
   int a = 0;
   int b = 0;
 };
@@ -38,8 +31,9 @@ bool parse(const QString& text, Step& step) {
   bool ok1 = false, ok2 = true;
   if (parts.size() == 2 && parts[0] == "wait") {
     step = {Step::Wait, parts[1].toInt(&ok1), 0};
-  } else if (parts.size() == 3 && (parts[0] == "play" || parts[0] == "notify")) {
-    step = {parts[0] == "play" ? Step::Play : Step::Notify, parts[1].toInt(&ok1), parts[2].toInt(&ok2)};
+  } else if (parts.size() == 3 && (parts[0] == "play" || parts[0] == "notify" || parts[0] == "cue")) {
+    const Step::Kind kind = parts[0] == "play" ? Step::Play : parts[0] == "cue" ? Step::Cue : Step::Notify;
+    step = {kind, parts[1].toInt(&ok1), parts[2].toInt(&ok2)};
   }
   return ok1 && ok2;
 }
@@ -53,19 +47,19 @@ int main(int argc, char** argv) {
     Step step{};
     if (!parse(QString::fromLocal8Bit(argv[i]), step)) {
       std::fprintf(stderr, "sound_probe: bad step %s\n", argv[i]);
-      quit(1);
+      return 1;
     }
     steps.push_back(step);
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: sound_probe <wav> play:FROM:TO|notify:FROM:TO|wait:MS ...\n");
-    quit(1);
+    std::fprintf(stderr, "usage: sound_probe <wav> play:FROM:TO|notify:FROM:TO|cue:FROM:TO|wait:MS ...\n");
+    return 1;
   }
 
-  ui::QtSoundPlayer player;
+  ui::PulseSoundPlayer player;
   if (!player.open(QString::fromLocal8Bit(argv[1]))) {
     std::puts("cannot open");
-    quit(2);
+    return 2;
   }
   QElapsedTimer sincePlay, sinceFirst;
   qint64 span = 0;
@@ -85,8 +79,8 @@ int main(int argc, char** argv) {
     if (!sinceFirst.isValid()) sinceFirst.start();
     span = sinceFirst.elapsed();
     sincePlay.start();
-    player.play(step.a, step.b, step.kind == Step::Notify);
-    if (step.kind == Step::Play) QTimer::singleShot(0, runNext);
+    player.play(step.a, step.b, step.kind != Step::Play);
+    if (step.kind != Step::Notify) QTimer::singleShot(0, runNext);
   };
   player.finished = [&] {
     std::printf("finished %lld\n", static_cast<long long>(sincePlay.elapsed()));
@@ -102,5 +96,9 @@ int main(int argc, char** argv) {
     app.exit(4);
   });
   QTimer::singleShot(0, runNext);
-  quit(app.exec());
+  // The player is let go on the way out, with the application still there, as the game
+  // does: a teardown that crashes or hangs fails the test.
+  const int rc = app.exec();
+  std::fflush(stdout);
+  return rc;
 }

@@ -1,11 +1,11 @@
-// Main of the sound tests: a QCoreApplication whose audio layer can reach no sound server,
-// so the player's paths without a device run the same on every machine.
+// Main of the sound tests: a QCoreApplication whose sound player can reach no sound server,
+// so the player's paths without a server run the same on every machine.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
-  // Set before Qt Multimedia first talks to PulseAudio. A server named explicitly is never
+  // Set before the player first talks to PulseAudio. A server named explicitly is never
   // autospawned, so this socket that cannot exist means: no sound server at all.
   qputenv("PULSE_SERVER", "unix:/nonexistent/rolvex-tests-have-no-sound-server");
   QCoreApplication app(argc, argv);

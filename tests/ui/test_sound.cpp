@@ -1,12 +1,11 @@
-// Tests of QtSoundPlayer: the WAV decoder on generated files, segment extraction, and the
-// player's behaviour when there is no sound device (callbacks, never a hang).
+// Tests of the sound player: the WAV decoder on generated files, segment extraction, and
+// PulseSoundPlayer's behaviour when there is no sound server (callbacks, never a hang).
 #include <gtest/gtest.h>
 
-#include <QAudioDevice>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
@@ -14,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/QtSoundPlayer.h"
+#include "ui/PulseSoundPlayer.h"
 
 namespace {
 
@@ -133,7 +132,7 @@ TEST_F(SoundFileTest, OpensOnlyMonoSixteenBitPcm) {
   for (const Case& c : cases) {
     WavFields fields;
     c.change(fields);
-    ui::QtSoundPlayer player;
+    ui::PulseSoundPlayer player;
     EXPECT_EQ(player.open(write(makeWav(fields))), c.opens) << c.what;
     EXPECT_EQ(player.isOpen(), c.opens) << c.what;
   }
@@ -141,7 +140,7 @@ TEST_F(SoundFileTest, OpensOnlyMonoSixteenBitPcm) {
 
 TEST_F(SoundFileTest, ShortAndMissingFilesDoNotOpen) {
   const QByteArray good = makeWav(WavFields{});
-  ui::QtSoundPlayer player;
+  ui::PulseSoundPlayer player;
   for (qsizetype cut : {qsizetype{0}, qsizetype{11}, qsizetype{20}, good.size() - 1}) {
     EXPECT_FALSE(player.open(write(good.left(cut)))) << "cut to " << cut << " bytes";
   }
@@ -211,28 +210,26 @@ TEST(SoundSegment, MillisecondsMapToSamplesAndAreClamped) {
   EXPECT_EQ(ui::segmentRange(big, 13618, 13866).last, 305745);
 }
 
-TEST(SoundSegment, PcmIsTheSegmentWithSoftEdgesAndASilentTail) {
+TEST(SoundSegment, PcmIsTheSegmentWithSoftEdges) {
   const int rate = 10000;
   RampFile ramped(rate, 2000);
   const ui::WavSound& s = ramped.sound;
   QBuffer& file = ramped.file;
   const QByteArray pcm = ui::segmentPcm(s, file, 50, 150);  // samples 500..1500
   const int length = 1000;
-  const int tail = rate * ui::kSoundTailMs / 1000;
   const int ramp = rate * ui::kSoundEdgeFadeMs / 1000;
-  ASSERT_EQ(pcm.size(), 2 * (length + tail));
+  ASSERT_EQ(pcm.size(), 2 * length);
   auto at = [&](int i) { return qFromLittleEndian<qint16>(pcm.constData() + 2 * i); };
-  // Middle samples untouched, edges brought down to near silence, tail silent.
+  // Middle samples untouched, edges brought down to near silence; nothing after them.
   for (int i = ramp; i < length - ramp; ++i) ASSERT_EQ(at(i), 1500 + i) << i;
   EXPECT_LT(std::abs(at(0)), 1500 / ramp + 1);
   EXPECT_LT(std::abs(at(length - 1)), 2500 / ramp + 1);
   for (int i = 1; i < ramp; ++i) EXPECT_LE(at(i - 1), at(i));
-  for (int i = length; i < length + tail; ++i) ASSERT_EQ(at(i), 0) << i;
 
   EXPECT_TRUE(ui::segmentPcm(s, file, 300, 400).isEmpty());
   // A segment shorter than two ramps still starts and ends quietly.
   const QByteArray tiny = ui::segmentPcm(s, file, 0, 1);
-  ASSERT_EQ(tiny.size(), 2 * (10 + tail));
+  ASSERT_EQ(tiny.size(), 2 * 10);
   EXPECT_LT(qFromLittleEndian<qint16>(tiny.constData()), 1000);
 }
 
@@ -254,56 +251,102 @@ void runEvents(int ms) {
   loop.exec();
 }
 
-class NoDeviceTest : public SoundFileTest {
+// Without a server the player learns so from its connection, on its own thread: reports
+// come from the event loop some time after play(), but well inside this.
+constexpr int kReportWithinMs = 1000;
+// Once the first report is in, how long to go on listening for a second one.
+constexpr int kSettleMs = 100;
+
+// main() names a server socket that cannot exist: every test here runs without a server.
+class NoServerTest : public SoundFileTest {
  protected:
   void SetUp() override {
-    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
     player_.finished = [this] { ++finished_; };
     player_.failed = [this] { ++failed_; };
   }
-  ui::QtSoundPlayer player_;
+  int reports() const { return finished_ + failed_; }
+  // Runs the event loop until `count` reports in all have come or the time is up, then
+  // a little longer.
+  void waitForReports(int count) {
+    QElapsedTimer timer;
+    timer.start();
+    while (reports() < count && timer.elapsed() < kReportWithinMs) runEvents(5);
+    runEvents(kSettleMs);
+  }
+  ui::PulseSoundPlayer player_;
   int finished_ = 0;
   int failed_ = 0;
 };
 
-TEST_F(NoDeviceTest, ANotifiedPlayFailsFromTheEventLoopNotInsidePlay) {
+TEST_F(NoServerTest, ANotifiedPlayFailsFromTheEventLoopNotInsidePlay) {
   ASSERT_TRUE(player_.open(write(makeWav(WavFields{}))));
   player_.play(0, 100, true);
   EXPECT_EQ(failed_, 0) << "reported inside play(): a caller marking itself busy afterwards would wait for ever";
-  runEvents(50);
+  waitForReports(1);
   EXPECT_EQ(failed_, 1);
   EXPECT_EQ(finished_, 0);
 }
 
-TEST_F(NoDeviceTest, UnnotifiedOrCutOffPlaysReportNothing) {
+TEST_F(NoServerTest, EveryNotifiedPlayFailsNotJustTheFirst) {
+  // The connection made when the file was opened has failed by the later plays; each of
+  // them tries again and fails again, none waits for the watchdog.
+  ASSERT_TRUE(player_.open(write(makeWav(WavFields{}))));
+  for (int i = 1; i <= 3; ++i) {
+    player_.play(0, 100, true);
+    waitForReports(i);
+    EXPECT_EQ(failed_, i) << "play " << i;
+  }
+  EXPECT_EQ(finished_, 0);
+}
+
+TEST_F(NoServerTest, UnnotifiedOrCutOffPlaysReportNothing) {
   ASSERT_TRUE(player_.open(write(makeWav(WavFields{}))));
   player_.play(0, 100, false);
-  runEvents(50);
-  EXPECT_EQ(failed_ + finished_, 0);
+  waitForReports(1);
+  EXPECT_EQ(reports(), 0);
 
   // The first play is cut off by the second before its report is due: one report only.
   player_.play(0, 100, true);
   player_.play(0, 100, true);
-  runEvents(50);
+  waitForReports(2);
   EXPECT_EQ(failed_, 1);
 
+  // Cut off by stop() or close(), while the connection is still being tried.
   player_.play(0, 100, true);
   player_.stop();
-  runEvents(50);
+  waitForReports(2);
+  player_.play(0, 100, true);
+  player_.close();
+  waitForReports(2);
   EXPECT_EQ(failed_, 1);
   EXPECT_EQ(finished_, 0);
 }
 
-TEST_F(NoDeviceTest, WithoutAFileEveryNotifiedPlayFails) {
+TEST_F(NoServerTest, WithoutAFileEveryNotifiedPlayFails) {
   player_.play(0, 100, true);
-  runEvents(20);
+  EXPECT_EQ(failed_, 0);
+  waitForReports(1);
   EXPECT_EQ(failed_, 1);
   // An empty segment cannot be heard either.
   ASSERT_TRUE(player_.open(write(makeWav(WavFields{}))));
   player_.play(5000, 6000, true);
-  runEvents(20);
+  waitForReports(2);
   EXPECT_EQ(failed_, 2);
   EXPECT_EQ(finished_, 0);
+}
+
+TEST_F(NoServerTest, APlayerDestroyedWithAPlayUnderWayReportsNothing) {
+  // Its thread may have posted reports that are still queued: they must go with it.
+  int reported = 0;
+  {
+    ui::PulseSoundPlayer player;
+    player.finished = [&reported] { ++reported; };
+    player.failed = [&reported] { ++reported; };
+    ASSERT_TRUE(player.open(write(makeWav(WavFields{}))));
+    player.play(0, 100, true);
+  }
+  runEvents(kReportWithinMs / 2);
+  EXPECT_EQ(reported, 0);
 }
 
 }  // namespace

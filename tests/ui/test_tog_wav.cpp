@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "maingame/SoundTable.h"
-#include "ui/QtSoundPlayer.h"
+#include "ui/WavSegments.h"
 
 namespace {
 
