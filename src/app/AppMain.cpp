@@ -121,6 +121,7 @@ int run(int argc, char** argv) {
   // task switchers, the app id on Wayland).
   QGuiApplication::setDesktopFileName(QStringLiteral(ROLVEX_APP_ID));
   ui::installQtPorts();
+  ui::widenDisplayConnection();
   ui::Application::instance().title = QStringLiteral("Rolvex");
   createForms();
   auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());

@@ -164,4 +164,11 @@ inline System& system() { return *ports().system; }
 // Installs the Qt-backed implementations of every port.
 void installQtPorts();
 
+// Lets the connection to an X server take a whole frame of the game's pictures at once.
+// Without shared memory every picture is written to the server's socket, and with the
+// system's default send buffer a write of the 80 KB a tick of the level clock repaints
+// waits for the server to read the first part: a second wakeup on every tick. Nothing
+// is done on other window systems.
+void widenDisplayConnection();
+
 }  // namespace ui

@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <dlfcn.h>
+#include <sys/socket.h>
+
 #include <functional>
 #include <map>
 
@@ -249,6 +252,20 @@ void installQtPorts() {
   r->randomize();
   p.random = std::move(r);
   p.system = std::make_unique<QtSystem>();
+}
+
+void widenDisplayConnection() {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return;
+  // The platform plugin has libxcb loaded; looked up there, the game needs no X headers.
+  using GetFd = int (*)(void*);
+  auto getFd = reinterpret_cast<GetFd>(dlsym(RTLD_DEFAULT, "xcb_get_file_descriptor"));
+  if (!getFd) return;
+  const int fd = getFd(x11->connection());
+  // The system caps the size at its maximum (net.core.wmem_max); the least that maximum
+  // allows still holds two ticks' worth.
+  const int size = 1 << 20;
+  if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
 }
 
 }  // namespace ui
