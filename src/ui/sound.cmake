@@ -12,14 +12,11 @@ add_library(rolvex_ui_sound STATIC
 target_link_libraries(rolvex_ui_sound PUBLIC Qt6::Core PkgConfig::PULSE)
 # The folder above this one is src/: headers are included as "ui/...".
 target_include_directories(rolvex_ui_sound PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+# Also linked into the plugin below, a shared object.
+set_target_properties(rolvex_ui_sound PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-# The same player as a plugin that the game loads after its first frame, so that start-up
-# does not wait for libpulse and the libraries it pulls in.
-add_library(rolvex_sound MODULE
-  ${CMAKE_CURRENT_LIST_DIR}/WavSegments.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PulseSoundPlayer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PulseSoundPlayer.h
-  ${CMAKE_CURRENT_LIST_DIR}/SoundPlugin.cpp)
-target_link_libraries(rolvex_sound PRIVATE Qt6::Core PkgConfig::PULSE)
-target_include_directories(rolvex_sound PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+# The player as a plugin that the game loads after its first frame, so that start-up does
+# not wait for libpulse and the libraries it pulls in.
+add_library(rolvex_sound MODULE ${CMAKE_CURRENT_LIST_DIR}/SoundPlugin.cpp)
+target_link_libraries(rolvex_sound PRIVATE rolvex_ui_sound)
 set_target_properties(rolvex_sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ROLVEX_DATA_DIR} PREFIX "lib")
