@@ -144,6 +144,8 @@ int run(int argc, char** argv) {
     }
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
     main.LoadDeferredArt();
+    // The hidden windows, which the first frame did without.
+    ui::Application::instance().makeAllContent();
     // Fonts, layouts and the first page's pictures leave freed memory behind.
     ui::releaseFreeMemory();
   });

@@ -8,6 +8,10 @@ namespace BonusU {
 using namespace ui;
 
 TBonusF::TBonusF() : Form(QStringLiteral("BonusF"), QStringLiteral("TBonusF")) {
+  deferContent([this] { buildContent(); });
+}
+
+void TBonusF::buildContent() {
   static constexpr const char* kStrips[] = {
       "StartupBtnImg", "HlpBtnImg",    "ExitBtnImg", "BonusBtnImg",  "BlokBtnImg",
       "ToyRRBtnImg",   "BaneBtnImg",   "BagageBtnImg", "IgenBtnImg", "StartStopBtnImg",

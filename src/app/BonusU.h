@@ -9,6 +9,9 @@ namespace BonusU {
 class TBonusF : public ui::Form {
  public:
   TBonusF();
+
+ private:
+  void buildContent();
 };
 
 }  // namespace BonusU

@@ -350,6 +350,12 @@ void TForm1::restoreCursor() { cursors().set(defaultCursor); }
 
 void TForm1::FormCreate() {
   defaultCursor = cursors().current();
+  // Windows that make their controls on first use give them what the others got at
+  // start: their lines of the settings file, then the texts of the language in use.
+  Application::instance().contentMade = [](Form& form) {
+    Init::RestoreControls(Init::settings(), form);
+    SprogU::ApplyLanguageToControls(form);
+  };
   // Cursor number 5, the magic cursor, is registered once the first frame is painted.
   // TabSheet1 and TabSheet5 animate: Qt paints every widget double-buffered already.
   startupDone = false;

@@ -66,7 +66,7 @@ int shownBest(int value) { return value < Init::kNoResult ? value : 0; }
 
 TTogDlg::TTogDlg() : Form(QStringLiteral("TogDlg"), QStringLiteral("TTogDlg")) {
   setBorder(Border::ToolWindow);
-  buildPanels();
+  deferContent([this] { buildPanels(); });
   onClose = [this] { NoBtnClick(); };
   keyPreview = true;
   onKeyDown = [this](int& key, Shift shift) { FormKeyDown(key, shift); };

@@ -58,6 +58,11 @@ QString elapsedText(std::int64_t ms) {
 
 TMiniF::TMiniF() : Form(QStringLiteral("MiniF"), QStringLiteral("TMiniF")) {
   setBorder(Border::ToolWindow);
+  onClose = [this] { FormClose(); };
+  deferContent([this] { buildContent(); });
+}
+
+void TMiniF::buildContent() {
   build({
       {.name = "DrawGrid", .kind = Kind::DrawGrid, .colour = kGridLineColour},
       {.name = "Panel1", .kind = Kind::Panel, .width = kPanelWidth, .height = kPanelHeight,
@@ -76,7 +81,6 @@ TMiniF::TMiniF() : Form(QStringLiteral("MiniF"), QStringLiteral("TMiniF")) {
   panel.onClick = [this] { Panel1Click(); };
   get<Label>("Panel1Text").setAutoSize(false);
   get<Timer>("Timer1").onTimer = [this] { Timer1Timer(); };
-  onClose = [this] { FormClose(); };
 }
 
 std::vector<int> TMiniF::availableSetUps() const {

@@ -39,6 +39,7 @@ class TMiniF : public ui::Form {
   void Timer1Timer();
 
  private:
+  void buildContent();
   void centrePanel();
   void drawCell(int column, int row, const QRect& rect, class QPainter& painter);
   const PuzzleSpec& spec() const { return kPuzzleSpecs[setUp - 1]; }

@@ -31,6 +31,11 @@ enum State { kShuffle = 0, kMessage = 1, kClose = 2 };
 TSlideF::TSlideF() : Form(QStringLiteral("SlideF"), QStringLiteral("TSlideF")) {
   setBorder(Border::ToolWindow);
   setCaption(QStringLiteral("Skydepuslespil"));
+  onClose = [this] { FormClose(); };
+  deferContent([this] { buildContent(); });
+}
+
+void TSlideF::buildContent() {
   build({
       {.name = "Panel1", .kind = Kind::Panel, .width = kPanelSize, .height = kPanelSize,
        .colour = kWindowColour, .fontColour = kNumberColour, .fontSize = 14, .bold = true},
@@ -59,7 +64,6 @@ TSlideF::TSlideF() : Form(QStringLiteral("SlideF"), QStringLiteral("TSlideF")) {
   text.setFont(get<Label>("Label1").font());
   text.setAutoSize(false);
   get<Timer>("Timer1").onTimer = [this] { Timer1Timer(); };
-  onClose = [this] { FormClose(); };
 }
 
 void TSlideF::OpenSlidePuzzle(const Form& mainWindow) {

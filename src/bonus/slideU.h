@@ -42,6 +42,7 @@ class TSlideF : public ui::Form {
   bool shuffling() const { return shuffling_; }
 
  private:
+  void buildContent();
   void Shuffle();
   void DrawSlideCell(class QPainter& painter, int column, int row);
   bool shuffling_ = false;

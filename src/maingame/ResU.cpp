@@ -89,6 +89,13 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
       {.name = "M3c", .kind = Kind::Label},
       {.name = "M4", .kind = Kind::Label},
       {.name = "resetask", .kind = Kind::Label},
+  });
+  // The pictures are made when a level first asks for them.
+  deferContent([this] { buildPictures(); });
+}
+
+void TRes::buildPictures() {
+  build({
       // The board's picture strips: tiles and icons are copied from them cell by cell.
       {.name = "Tiles", .kind = Kind::Image, .width = 252, .height = 42},
       {.name = "ActiveTiles", .kind = Kind::Image, .top = 42, .width = 252, .height = 42},

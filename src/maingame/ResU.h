@@ -20,6 +20,9 @@ class TRes : public ui::Form {
   // SpilMG7, SpilMG7A, Person1 to Person3, person4 to person7, Tog1 to Tog4), drawn the
   // first time a scene asks for it: the stations are big, and the start page needs none.
   const ui::Image& ScenePicture(const QString& name);
+
+ private:
+  void buildPictures();
 };
 
 // A scene picture of TRes drawn afresh at a device pixel ratio; null for an unknown name.

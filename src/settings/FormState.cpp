@@ -266,12 +266,17 @@ SettingsStore& settings() {
   }());
   if (!store.saveFormState) {
     store.saveFormState = [] { SaveFormState(store); };
+    store.beforeFormSave = [] { ui::Application::instance().makeAllContent(); };
     store.restoreFormState = [] { RestoreFormState(store); };
   }
   return store;
 }
 
 void SaveFormState(SettingsStore& store) {
+  // A window whose controls are still to be made reads their lines from the store when it
+  // makes them: made after the section is cut below, they would come up blank and be
+  // saved so.
+  ui::Application::instance().makeAllContent();
   store.TrimToFormMarker();
   for (const auto& form : ui::Application::instance().forms()) {
     store.AppendLine(windowLine(*form));
@@ -285,15 +290,20 @@ void SaveFormState(SettingsStore& store) {
 
 void SaveFormState() { SaveFormState(settings()); }
 
+void RestoreControls(SettingsStore& store, const ui::Form& form) {
+  for (const auto& c : form.madeComponents()) {
+    if (!c || !isPersistentKind(c->kind())) continue;
+    if (store.FindSettingLine(SettingsStore::SettingKey(SettingKind::Control, form.name(), c->name())))
+      restoreControl(store, *c);
+  }
+}
+
+// Windows whose controls are not made yet get theirs when they make them (RestoreControls).
 void RestoreFormState(SettingsStore& store) {
   for (const auto& form : ui::Application::instance().forms()) {
     if (store.FindSettingLine(SettingsStore::SettingKey(SettingKind::Window, form->name())))
       restoreWindow(store, *form);
-    for (const auto& c : form->components()) {
-      if (!c || !isPersistentKind(c->kind())) continue;
-      if (store.FindSettingLine(SettingsStore::SettingKey(SettingKind::Control, form->name(), c->name())))
-        restoreControl(store, *c);
-    }
+    RestoreControls(store, *form);
   }
 }
 

@@ -4,6 +4,10 @@
 
 #include "settings/Init.h"
 
+namespace ui {
+class Form;
+}
+
 namespace Init {
 
 // The program's one settings store. Its machine facts come from ui::system() and its
@@ -25,8 +29,11 @@ void SaveFormState(SettingsStore& store);
 void SaveFormState();
 // Applies every window and control line present in the store; a missing line leaves
 // its window or control as it is, a field that does not parse takes its fallback.
+// Controls a window has not made yet are passed over: it restores them when it makes them.
 void RestoreFormState(SettingsStore& store);
 void RestoreFormState();
+// The lines of one window's made controls (for a window that made them late).
+void RestoreControls(SettingsStore& store, const ui::Form& form);
 
 // The built-in options, counters and best results, set on the windows by name; controls
 // that do not exist are passed over.

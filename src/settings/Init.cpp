@@ -276,6 +276,7 @@ QByteArray SettingsStore::FileBytes() const {
 void SettingsStore::SaveSettings() {
   if (!prepared || readOnly || unreadable || SavedSinceLoad || ReadUserBool(QStringLiteral("Default"))) return;
   SavedSinceLoad = true;
+  if (beforeFormSave) beforeFormSave();
   TrimToFormMarker();
   if (saveFormState) saveFormState();
 

@@ -98,8 +98,8 @@ class SettingsStore {
   QByteArray FileBytes() const;
   // Writes the file when the store is prepared and not read-only, SavedSinceLoad is clear,
   // the file was not found unreadable and the user value "Default" is not true. Temporary
-  // files that an interrupted save left beside the file are removed first. Trims the list
-  // to "[FORM]", runs saveFormState (which
+  // files that an interrupted save left beside the file are removed first. Runs
+  // beforeFormSave, trims the list to "[FORM]", runs saveFormState (which
   // appends the form lines), creates the file's folder when missing and replaces the
   // file atomically: a failed write leaves the previous file whole. A folder that cannot
   // be created skips the write silently. Throws std::runtime_error on a list without
@@ -144,6 +144,9 @@ class SettingsStore {
   // a file was read, saveFormState after the list was trimmed to "[FORM]".
   std::function<void()> restoreFormState;
   std::function<void()> saveFormState;
+  // Runs before a save cuts the form section, while the lines read from the file are
+  // still there (windows that make their controls late take their lines from them).
+  std::function<void()> beforeFormSave;
 
   QString SettingsFileName;
   // Set while another running copy of the game owns the file (SettingsLock): saves

@@ -15,6 +15,12 @@ namespace SprogU {
 
 namespace {
 
+// The table last applied, for the controls of windows made after it.
+LanguageTable& appliedTable() {
+  static LanguageTable table;
+  return table;
+}
+
 QString expandEscapes(QString text) {
   text.replace(QStringLiteral("/n"), QStringLiteral("\r\n"));
   text.replace(QStringLiteral("/t"), QStringLiteral("\t"));
@@ -157,13 +163,22 @@ void ApplyLanguage(const LanguageTable& table) {
   ui::Form* form1 = app.find(QStringLiteral("Form1"));
   if (!form1) form1 = app.mainForm();
   if (!form1) return;
+  appliedTable() = table;
   const ui::Font font = form1->font();
   for (const auto& form : app.forms()) {
     form->setFont(font);
     if (auto caption = FindLanguageText(table, form->name(), form->name())) form->setCaption(*caption);
-    for (const auto& c : form->components())
+    // Controls made later take the texts then (ApplyLanguageToControls).
+    for (const auto& c : form->madeComponents())
       if (c) applyToComponent(table, *c);
   }
+}
+
+void ApplyLanguageToControls(const ui::Form& form) {
+  const LanguageTable& table = appliedTable();
+  if (table.lines().isEmpty()) return;
+  for (const auto& c : form.madeComponents())
+    if (c) applyToComponent(table, *c);
 }
 
 std::optional<QString> FindLanguageText(const LanguageTable& table, const QString& form,

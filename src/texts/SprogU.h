@@ -10,11 +10,16 @@
 #include <initializer_list>
 #include <optional>
 
+namespace ui {
+class Form;
+}
+
 namespace SprogU {
 
-// The lines of a language file, held only while it is applied. The first line of each key
-// (its text up to and including its first "|") is found at once, so applying a file
-// costs its length plus the number of components, not their product.
+// The lines of a language file; the last one applied is kept for windows that make their
+// controls later. The first line of each key (its text up to and including its first "|")
+// is found at once, so applying a file costs its length plus the number of components,
+// not their product.
 class LanguageTable {
  public:
   LanguageTable() = default;
@@ -61,6 +66,8 @@ bool LoadLanguageFile(const QString& fileName);
 // For every window in creation order: the font of Form1, the window's caption, then each
 // component by its kind, in creation order.
 void ApplyLanguage(const LanguageTable& table);
+// The last applied table's texts for the controls of one window, made after it was applied.
+void ApplyLanguageToControls(const ui::Form& form);
 
 // The text of the first line that begins with form + "." + component + "|", with "/n"
 // made a line break (CR LF) and then "/t" a tab. Later lines of the same key are ignored.

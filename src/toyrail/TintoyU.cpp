@@ -54,16 +54,22 @@ TTintoyF::TTintoyF() : Form(QStringLiteral("TintoyF"), QStringLiteral("TTintoyF"
       {.name = "trackbarhint", .kind = Kind::Label},
       {.name = "tintoyhint", .kind = Kind::Label},
       {.name = "layoutfilter", .kind = Kind::Label, .caption = kDefaultFilter},
-      // The pictures everything on the page is drawn from; made on the page's first show.
-      {.name = "layouttiles", .kind = Kind::Image, .width = kTile * kTileKinds, .height = kTile},
-      {.name = "sportiles", .kind = Kind::Image, .width = kTile * kTileKinds, .height = kTile},
-      {.name = "Lokimages", .kind = Kind::Image, .width = kLokoSize * kLokoFrames, .height = kLokoSize},
   });
   for (const char* name : {"SaveDialog1", "OpenDialog1"}) {
     auto& d = get<FileDialog>(QString::fromLatin1(name));
     d.defaultExt = QStringLiteral("txt");
     d.filter = QString::fromLatin1(kDefaultFilter);
   }
+  deferContent([this] { buildPictures(); });
+}
+
+// The pictures everything on the page is drawn from, drawn on the page's first show.
+void TTintoyF::buildPictures() {
+  build({
+      {.name = "layouttiles", .kind = Kind::Image, .width = kTile * kTileKinds, .height = kTile},
+      {.name = "sportiles", .kind = Kind::Image, .width = kTile * kTileKinds, .height = kTile},
+      {.name = "Lokimages", .kind = Kind::Image, .width = kLokoSize * kLokoFrames, .height = kLokoSize},
+  });
 }
 
 // ---- building the page -------------------------------------------------------------

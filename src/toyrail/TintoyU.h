@@ -20,6 +20,9 @@ namespace TintoyU {
 class TTintoyF : public ui::Form {
  public:
   TTintoyF();
+
+ private:
+  void buildPictures();
 };
 
 constexpr int kToyPage = 5;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "ui/FocusMark.h"
@@ -11,36 +12,54 @@
 
 namespace ui {
 
+class FormWidget;
+
+namespace {
+
+// One filter for the whole program hands each key press to the form of the window it
+// goes to: every event of every widget passes the application's filters, so one per
+// form would be asked as many times over.
+class KeyPreview : public QObject {
+ public:
+  static void install() {
+    // Held weakly: a test may make a new application after the last one went.
+    static QPointer<KeyPreview> filter;
+    if (filter || !qApp) return;
+    filter = new KeyPreview;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
+}  // namespace
+
 // The window of a form: its client area is the widget itself.
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(Form& owner) : owner_(owner) {}
 
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    // Key preview: the form sees every key of its window before the focused control.
-    if (e->type() == QEvent::KeyPress && owner_.keyPreview && owner_.onKeyDown) {
-      auto* w = qobject_cast<QWidget*>(watched);
-      // A key event travels up the parents when ignored; act on its first delivery only,
-      // which goes to the focused control (or the window when nothing has the focus).
-      QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-      if (w && w == first && w->window() == this && !handling_) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        int key = virtualKey(k->key());
-        if (key == 0) return false;
-        Shift s;
-        s.shift = k->modifiers() & Qt::ShiftModifier;
-        s.ctrl = k->modifiers() & Qt::ControlModifier;
-        s.alt = k->modifiers() & Qt::AltModifier;
-        s.repeat = k->isAutoRepeat();
-        // Before the handler: a panel it opens shows its focus mark at once.
-        FocusMark::keyPressed(*k);
-        handling_ = true;
-        owner_.onKeyDown(key, s);
-        handling_ = false;
-        return key == 0;
-      }
-    }
-    return false;
+  // Key preview: the form sees every key of its window before the focused control.
+  // Returns true when the form's handler took the key.
+  bool previewKey(QWidget* w, QKeyEvent* k) {
+    if (!owner_.keyPreview || !owner_.onKeyDown) return false;
+    // A key event travels up the parents when ignored; act on its first delivery only,
+    // which goes to the focused control (or the window when nothing has the focus).
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (w != first || handling_) return false;
+    int key = virtualKey(k->key());
+    if (key == 0) return false;
+    Shift s;
+    s.shift = k->modifiers() & Qt::ShiftModifier;
+    s.ctrl = k->modifiers() & Qt::ControlModifier;
+    s.alt = k->modifiers() & Qt::AltModifier;
+    s.repeat = k->isAutoRepeat();
+    // Before the handler: a panel it opens shows its focus mark at once.
+    FocusMark::keyPressed(*k);
+    handling_ = true;
+    owner_.onKeyDown(key, s);
+    handling_ = false;
+    return key == 0;
   }
 
  protected:
@@ -70,17 +89,23 @@ class FormWidget : public QWidget {
   bool handling_ = false;
 };
 
+bool KeyPreview::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  auto* form = dynamic_cast<FormWidget*>(w->window());
+  return form && form->previewKey(w, static_cast<QKeyEvent*>(e));
+}
+
 Form::Form(const QString& name, const QString& className)
     : name_(name), className_(className), widget_(new FormWidget(*this)) {
   widget_->setObjectName(name);
   widget_->setAttribute(Qt::WA_QuitOnClose, false);
-  qApp->installEventFilter(widget_);
+  KeyPreview::install();
   setFont(font_);
   setColour(colour_);
 }
 
 Form::~Form() {
-  qApp->removeEventFilter(widget_);
   // Components hold pointers into the widget tree: drop them before the widgets go.
   for (auto it = components_.rbegin(); it != components_.rend(); ++it) it->reset();
   delete widget_;
@@ -88,10 +113,25 @@ Form::~Form() {
 
 QWidget* Form::widget() const { return widget_; }
 
+void Form::deferContent(std::function<void()> make) { pendingContent_ = std::move(make); }
+
+void Form::makeContent() const {
+  if (!pendingContent_) return;
+  // Cleared first: the maker's own look-ups must not start it again.
+  const auto make = std::move(pendingContent_);
+  pendingContent_ = nullptr;
+  make();
+  auto& app = Application::instance();
+  if (app.contentMade) app.contentMade(const_cast<Form&>(*this));
+}
+
 Component* Form::find(const QString& name) const {
   for (const auto& c : components_)
     if (c && c->name() == name) return c.get();
-  return nullptr;
+  if (!pendingContent_) return nullptr;
+  // Not among the components made so far: perhaps among those still to be made.
+  makeContent();
+  return find(name);
 }
 
 Component& Form::add(std::unique_ptr<Component> c, Component* parent) {
@@ -252,6 +292,7 @@ void Form::setMaximized(bool on) {
 
 bool Form::visible() const { return widget_->isVisible(); }
 void Form::show() {
+  makeContent();
   widget_->show();
   widget_->raise();
   widget_->activateWindow();
@@ -276,6 +317,10 @@ Form* Application::find(const QString& name) const {
   for (const auto& f : forms_)
     if (f->name() == name) return f.get();
   return nullptr;
+}
+
+void Application::makeAllContent() const {
+  for (const auto& f : forms_) f->makeContent();
 }
 
 void Application::destroyForms() {

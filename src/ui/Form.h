@@ -53,7 +53,20 @@ class Form {
   // Makes the named controls tab stops (Control::setTabStop), reached by Tab in this order.
   void setTabOrder(std::initializer_list<const char*> names);
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Controls the first frame does not need are made later: `make` runs once, when a name
+  // is looked up that is not among the components made so far, when every component is
+  // listed, when the window is shown, or at makeContent().
+  void deferContent(std::function<void()> make);
+  void makeContent() const;
+  bool contentMade() const { return !pendingContent_; }
+
+  // Every component, made first if they were deferred.
+  const std::vector<std::unique_ptr<Component>>& components() const {
+    makeContent();
+    return components_;
+  }
+  // The components made so far, without making deferred ones.
+  const std::vector<std::unique_ptr<Component>>& madeComponents() const { return components_; }
   Component* find(const QString& name) const;
   template <class T>
   T& get(const QString& name) const {
@@ -116,6 +129,7 @@ class Form {
   QString className_;
   FormWidget* widget_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::function<void()> pendingContent_;
   int tag_ = 0;
   bool showHint_ = false;
   Font font_;
@@ -141,6 +155,11 @@ class Application {
   const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
   Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
   Form* find(const QString& name) const;
+  // Makes the deferred controls of every form.
+  void makeAllContent() const;
+  // Told when a form has made its deferred controls, to give them what the program's
+  // stored settings and texts gave the others.
+  std::function<void(Form&)> contentMade;
   // Destroys the forms in reverse order of creation.
   void destroyForms();
 

@@ -57,6 +57,7 @@ class FormStateTest : public ::testing::Test {
     setSettingsFile(dir.filePath(QStringLiteral("rolvex.ini")));
   }
   void TearDown() override {
+    Application::instance().contentMade = nullptr;
     Application::instance().destroyForms();
     Init::settings().release();
   }
@@ -67,8 +68,9 @@ class FormStateTest : public ::testing::Test {
   }
 
   // A main window with one control of every saved kind (and a few that are not saved),
-  // and a second window with the file dialogs and the error template.
-  void buildForms() {
+  // and a second window with the file dialogs and the error template; with
+  // `dialogsLater` the second window makes its dialogs when they are first needed.
+  void buildForms(bool dialogsLater = false) {
     auto& f1 = Application::instance().create<Form>(QStringLiteral("Form1"), QStringLiteral("TForm1"));
     f1.setBorder(Border::Single);
     f1.setShowHint(true);
@@ -109,11 +111,18 @@ class FormStateTest : public ::testing::Test {
     res.setClientSize(100, 50);
     res.setLeft(0);
     res.setTop(0);
-    res.build({
-        {.name = "inierror", .kind = Kind::Label},
-        {.name = "SaveDialog1", .kind = Kind::SaveDialog},
-        {.name = "OpenDialog1", .kind = Kind::OpenDialog},
-    });
+    res.build({{.name = "inierror", .kind = Kind::Label}});
+    auto dialogs = [&res] {
+      res.build({
+          {.name = "SaveDialog1", .kind = Kind::SaveDialog},
+          {.name = "OpenDialog1", .kind = Kind::OpenDialog},
+      });
+    };
+    if (dialogsLater) {
+      res.deferContent(dialogs);
+      return;
+    }
+    dialogs();
     res.get<FileDialog>("SaveDialog1").fileName = QStringLiteral("/home/p/bane 1.txt");
   }
 
@@ -218,6 +227,35 @@ TEST_F(FormStateTest, RoundTripRestoresEveryFieldAndSavesTheSameBytes) {
   EXPECT_TRUE(on<MenuItem>("Form1", "Spil1").checked());
   EXPECT_EQ(on<FileDialog>("Res", "SaveDialog1").fileName, QStringLiteral("/home/p/bane 1.txt"));
   EXPECT_EQ(on<FileDialog>("Res", "OpenDialog1").tag(), 9);
+  EXPECT_EQ(fileBytes(file), saved);
+}
+
+// Controls a window makes after the settings were read take their lines then; a save
+// before they are made keeps those lines, in their place.
+TEST_F(FormStateTest, ControlsMadeLateTakeTheirLinesAndASaveBeforeKeepsThem) {
+  buildForms();
+  on<FileDialog>("Res", "OpenDialog1").setTag(9);
+  loadAndSave();
+  const QByteArray saved = fileBytes(file);
+  ASSERT_TRUE(saved.contains("C:Res:SaveDialog1\xB6/home/p/bane 1.txt"));
+  // As the game does it: made late, a window's controls get their lines from the store.
+  auto restart = [this] {
+    Application::instance().destroyForms();
+    Init::settings().release();
+    Application::instance().contentMade = [](Form& f) { Init::RestoreControls(Init::settings(), f); };
+    buildForms(true);
+  };
+
+  restart();
+  loadAndSave();
+  EXPECT_EQ(fileBytes(file), saved);
+
+  restart();
+  Init::settings().LoadSettings();
+  EXPECT_FALSE(form("Res").contentMade());
+  EXPECT_EQ(on<FileDialog>("Res", "SaveDialog1").fileName, QStringLiteral("/home/p/bane 1.txt"));
+  EXPECT_EQ(on<FileDialog>("Res", "OpenDialog1").tag(), 9);
+  Init::settings().SaveSettings();
   EXPECT_EQ(fileBytes(file), saved);
 }
 

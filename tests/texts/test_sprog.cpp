@@ -245,6 +245,21 @@ TEST_F(ApplyLanguageTest, ComponentsWithoutALineKeepTheirText) {
   EXPECT_EQ(form("Res").get<Label>("inierror").caption(), QStringLiteral("inierror"));
 }
 
+// A window that makes its controls after a language was applied gives them that
+// language's texts (the game does it as they are made), and the next language reaches
+// them like any other.
+TEST_F(ApplyLanguageTest, ControlsMadeLaterTakeTheLanguageInUse) {
+  auto& late = Application::instance().create<Form>(QStringLiteral("BagF"), QStringLiteral("TBagF"));
+  late.deferContent([&late] { late.build({{.name = "Label4", .kind = Kind::Label}}); });
+  Application::instance().contentMade = [](Form& f) { SprogU::ApplyLanguageToControls(f); };
+  SprogU::ApplyLanguage({"BagF.Label4|Kufferter", "Res.inierror|fejl"});
+  EXPECT_FALSE(late.contentMade());
+  EXPECT_EQ(late.get<Label>("Label4").caption(), QStringLiteral("Kufferter"));
+  SprogU::ApplyLanguage({"BagF.Label4|Suitcases"});
+  EXPECT_EQ(late.get<Label>("Label4").caption(), QStringLiteral("Suitcases"));
+  Application::instance().contentMade = nullptr;
+}
+
 // Language files beside the executable win over the installed data folder, which wins
 // over the current folder; a file that is nowhere changes nothing.
 TEST_F(ApplyLanguageTest, FilesAreLookedForBesideTheExecutableThenSharedThenHere) {

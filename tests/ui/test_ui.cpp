@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QWidget>
@@ -273,6 +275,72 @@ TEST_F(UiTest, FormListsComponentsInCreationOrderWithParentsAndHints) {
   EXPECT_EQ(form.get<Label>("Lbl").caption(), "Lbl") << "a label's built-in caption is its name";
   EXPECT_EQ(form.get<Label>("Lbl").tag(), 7);
   EXPECT_THROW(form.get<Label>("Box"), std::logic_error);
+}
+
+// Controls a window does not need at once are made when a name not made yet is looked
+// up (or the window lists or shows them): once, in order after those made at once, and
+// the application hears of it.
+TEST_F(UiTest, DeferredControlsAreMadeOnceWhenFirstNeeded) {
+  int made = 0;
+  QStringList heard;
+  Application::instance().contentMade = [&](Form& f) { heard << f.name(); };
+  Form form("F", "TF");
+  form.build({{.name = "Template", .kind = Kind::Label}});
+  form.deferContent([&] {
+    ++made;
+    form.build({{.name = "Strip", .kind = Kind::Image, .width = 40, .height = 10},
+                {.name = "Box", .kind = Kind::CheckBox, .parent = "Strip"}});
+  });
+  EXPECT_FALSE(form.contentMade());
+  EXPECT_NE(form.find("Template"), nullptr);
+  EXPECT_EQ(made, 0) << "a control made at once is found without making the rest";
+  EXPECT_EQ(form.madeComponents().size(), 1u);
+  EXPECT_NE(form.find("Box"), nullptr);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(heard, QStringList{"F"});
+  EXPECT_EQ(form.find("Nothing"), nullptr);
+  form.makeContent();
+  QStringList names;
+  for (const auto& c : form.components()) names << c->name();
+  EXPECT_EQ(names, (QStringList{"Template", "Strip", "Box"}));
+  EXPECT_EQ(made, 1);
+
+  Form other("G", "TG");
+  other.deferContent([&] { ++made; });
+  other.show();
+  EXPECT_EQ(made, 2) << "showing a window makes its controls first";
+  Application::instance().contentMade = nullptr;
+}
+
+// Key preview: a key pressed in a window goes to that window's form before the focused
+// control, and to no other form; a key the form takes goes no further.
+TEST_F(UiTest, KeyPreviewGoesToTheFormOfTheWindowOnly) {
+  Form a("A", "TA"), b("B", "TB");
+  QStringList seen;
+  for (Form* f : {&a, &b}) {
+    f->keyPreview = true;
+    f->onKeyDown = [f, &seen](int& key, Shift) {
+      seen << f->name() + QString::number(key);
+      key = 0;  // taken
+    };
+  }
+  a.build({{.name = "Ed", .kind = Kind::Edit, .width = 60, .height = 22}});
+  QWidget* edit = a.get<Edit>("Ed").widget();
+  a.show();
+  QApplication::setActiveWindow(a.widget());
+  edit->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  QKeyEvent onA(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+  QCoreApplication::sendEvent(edit, &onA);
+  EXPECT_EQ(seen, QStringList{"A81"});
+  EXPECT_EQ(a.get<Edit>("Ed").text(), QString()) << "the form took the key";
+
+  b.show();
+  QApplication::setActiveWindow(b.widget());
+  b.widget()->setFocus();
+  QKeyEvent onB(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+  QCoreApplication::sendEvent(b.widget(), &onB);
+  EXPECT_EQ(seen, (QStringList{"A81", "B87"}));
 }
 
 TEST_F(UiTest, PageSwitchRunsHideOfTheOldPageThenShowOfTheNew) {
