@@ -50,6 +50,15 @@ void createForms() {
   a.create<slideU::TSlideF>();
 }
 
+void finishStartUp() {
+  auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
+  main.LoadDeferredArt();
+  ui::Application::instance().makeAllContent();
+  // Fonts, layouts and the first page's pictures leave freed memory behind.
+  ui::releaseFreeMemory();
+}
+
 namespace {
 
 const char kUsage[] =
@@ -129,7 +138,7 @@ int run(int argc, char** argv) {
   const bool quitAfterPaint = qEnvironmentVariableIsSet("ROLVEX_QUIT_AFTER_FIRST_PAINT");
   // Scripts that drive the game from outside (tests/app/signal_save.sh) wait for this.
   const bool reportPaint = quitAfterPaint || qEnvironmentVariableIsSet("ROLVEX_REPORT_FIRST_PAINT");
-  auto* firstPaint = new AfterFirstPaint(main.widget(), [&main, quitAfterPaint, reportPaint] {
+  auto* firstPaint = new AfterFirstPaint(main.widget(), [quitAfterPaint, reportPaint] {
     if (reportPaint) {
       rusage u{};
       getrusage(RUSAGE_SELF, &u);
@@ -142,12 +151,7 @@ int run(int argc, char** argv) {
       QCoreApplication::quit();
       return;
     }
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
-    main.LoadDeferredArt();
-    // The hidden windows, which the first frame did without.
-    ui::Application::instance().makeAllContent();
-    // Fonts, layouts and the first page's pictures leave freed memory behind.
-    ui::releaseFreeMemory();
+    finishStartUp();
   });
   // A signal or the session's end closes the game as its Quit button does; a quit that
   // comes some other way still saves (after a normal close the store is released and

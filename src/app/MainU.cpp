@@ -86,7 +86,12 @@ TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
   buildStartPage();
   buildOtherPages();
   pageGames = makePageGames(services);
-  for (auto& g : pageGames) g->build(*this);
+  // The game pages are made when one is first shown, or right after the first frame.
+  deferContent(
+      [this] {
+        for (auto& g : pageGames) g->build(*this);
+      },
+      false);
   buildStartArt();
   wireHandlers();
   wirePageGames();
@@ -330,6 +335,7 @@ void TForm1::wirePageGames() {
     ui::PageGame* game = g.get();
     TabSheet& sheet = page(game->page());
     sheet.onShow = [this, game] {
+      makeContent();
       if (startupDone) game->pageShown();
     };
     sheet.onHide = [game] { game->pageHidden(); };
@@ -337,6 +343,7 @@ void TForm1::wirePageGames() {
 }
 
 ui::PageGame* TForm1::pageGame(int n) const {
+  makeContent();
   for (auto& g : pageGames)
     if (g->page() == n) return g.get();
   return nullptr;
@@ -350,15 +357,35 @@ void TForm1::restoreCursor() { cursors().set(defaultCursor); }
 
 void TForm1::FormCreate() {
   defaultCursor = cursors().current();
-  // Windows that make their controls on first use give them what the others got at
-  // start: their lines of the settings file, then the texts of the language in use.
-  Application::instance().contentMade = [](Form& form) {
-    Init::RestoreControls(Init::settings(), form);
-    SprogU::ApplyLanguageToControls(form);
+  // Controls made on first use get what the others got at start: their lines of the
+  // settings file, then the texts of the language in use.
+  Application::instance().contentMade = [](Form& form, std::size_t first) {
+    if (auto* main = dynamic_cast<TForm1*>(&form)) {
+      main->pagesMade(first);
+      return;
+    }
+    Init::RestoreControls(Init::settings(), form, first);
+    SprogU::ApplyLanguageToControls(form, first);
   };
   // Cursor number 5, the magic cursor, is registered once the first frame is painted.
   // TabSheet1 and TabSheet5 animate: Qt paints every widget double-buffered already.
   startupDone = false;
+}
+
+// The game pages, made after the start-up began, get what it gave the rest as far as it
+// has come: their defaults and settings lines, the language, their start-up steps.
+void TForm1::pagesMade(std::size_t first) {
+  if (settingsLoaded_) {
+    Init::ApplyPageDefaults();
+    Init::RestoreControls(Init::settings(), *this, first);
+    if (defaultsWon_) Init::ApplyPageDefaults();
+  }
+  if (languageLoaded_) {
+    SprogU::ApplyLanguageToControls(*this, first);
+    applyLanguageToPages();
+  }
+  if (startupDone)
+    for (auto& g : pageGames) g->startup();
 }
 
 void TForm1::FormShow() {
@@ -385,9 +412,11 @@ void TForm1::FormShow() {
   const bool ownsSettings = settingsLock.claim(store.SettingsFileName);
   store.readOnly = !ownsSettings;
   store.LoadSettings();
+  settingsLoaded_ = true;
   if (store.ReadUserInt(QStringLiteral("VER")) != Init::kSettingsVersion) {
     Init::ApplyDefaultSettings();
     store.WriteUserInt(QStringLiteral("VER"), Init::kSettingsVersion);
+    defaultsWon_ = true;
   }
 
   // The build's own version: reading it back out of the executable file mapped the whole
@@ -429,8 +458,9 @@ void TForm1::FormShow() {
   get<Panel>("OptionPanel").setColour(kOptionPanelColour);
   get<Panel>("RBpanel").setColour(kRBPanelColour);
 
-  // The pages of the bonus games and the toy railway.
-  for (auto& g : pageGames) g->startup();
+  // The pages of the bonus games and the toy railway, if they are made yet.
+  if (contentMade())
+    for (auto& g : pageGames) g->startup();
 
   showPage(2);
   for (const char* f : {"BlokF", "BagF"})
@@ -463,7 +493,8 @@ void TForm1::PrepareLevelStart() {
 void TForm1::FormActivate() { CheckBox1Click(); }
 
 bool TForm1::FormCloseQuery() {
-  for (auto& g : pageGames) g->closing();
+  if (contentMade())
+    for (auto& g : pageGames) g->closing();
   return true;
 }
 
@@ -511,6 +542,12 @@ void TForm1::StartupBtnClick() {
   mainGame->StartLevel();
 }
 
+void TForm1::showPage(int n) {
+  for (auto& g : pageGames)
+    if (g->page() == n) makeContent();
+  page(n).show();
+}
+
 void TForm1::HlpBtnClick() {
   restoreCursor();
   showPage(3);
@@ -542,15 +579,17 @@ void TForm1::MenuBtnClick() {
 // Each owner of the shared timers acts on its own states; the rest are the main game's.
 void TForm1::Timer1Timer() {
   const int state = get<Timer>("Timer1").tag();
-  for (auto& g : pageGames)
-    if (g->timer1(state)) return;
+  if (contentMade())
+    for (auto& g : pageGames)
+      if (g->timer1(state)) return;
   mainGame->Timer1Timer();
 }
 
 void TForm1::Timer2Timer() {
   const int state = get<Timer>("Timer2").tag();
-  for (auto& g : pageGames)
-    if (g->timer2(state)) return;
+  if (contentMade())
+    for (auto& g : pageGames)
+      if (g->timer2(state)) return;
   mainGame->Timer2Timer();
 }
 
@@ -605,7 +644,17 @@ void TForm1::AllowEditBtnClick() {
 void TForm1::DKRBClick() {
   const bool danish = get<CheckBox>("DKRB").checked();
   SprogU::LoadLanguageFile(QString::fromLatin1(danish ? SprogU::kDanishFile : SprogU::kEnglishFile));
+  languageLoaded_ = true;
   showVersionInCaption();
+  applyLanguageToPages();
+  GameNumberCBChange();
+}
+
+// What the language switch gives beyond the language file's own texts: the lettered
+// buttons, the help picture, and the texts the game shows on other controls than the
+// file gives them to. Controls of pages not made yet get theirs when they are made.
+void TForm1::applyLanguageToPages() {
+  const bool danish = get<CheckBox>("DKRB").checked();
 
   struct Pair {
     const char* button;
@@ -623,7 +672,7 @@ void TForm1::DKRBClick() {
   const int englishX = get<SpeedButton>("StartupBtn").width();
   for (const Pair& p : kPairs) {
     // The "again" buttons arrive with the pages of their games.
-    auto* button = dynamic_cast<SpeedButton*>(find(QString::fromLatin1(p.button)));
+    auto* button = dynamic_cast<SpeedButton*>(findMade(QString::fromLatin1(p.button)));
     auto* source = dynamic_cast<Image*>(bonus.find(QString::fromLatin1(p.source)));
     if (!button || !source) continue;
     Canvas& glyph = button->glyph();
@@ -636,7 +685,7 @@ void TForm1::DKRBClick() {
 
   // Texts that the language file gives to one control and the game shows on others.
   // Each step waits for the controls of its page.
-  auto control = [this](const char* name) { return dynamic_cast<Control*>(find(QString::fromLatin1(name))); };
+  auto control = [this](const char* name) { return dynamic_cast<Control*>(findMade(QString::fromLatin1(name))); };
   auto templateText = [](const char* form, const char* label) {
     auto* l = dynamic_cast<Label*>(formNamed(form).find(QString::fromLatin1(label)));
     return l ? l->caption() : QString();
@@ -668,9 +717,8 @@ void TForm1::DKRBClick() {
   }
   for (const char* name : {"TrackBar1", "tintoyminusbtn", "tintoyplusbtn"})
     if (Control* c = control(name)) c->setHint(templateText("TintoyF", "trackbarhint"));
-  for (auto& g : pageGames) g->languageApplied();
-
-  GameNumberCBChange();
+  if (contentMade())
+    for (auto& g : pageGames) g->languageApplied();
 }
 
 // The language file gives the title without the version (and leaves it as it was when

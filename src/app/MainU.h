@@ -93,7 +93,7 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void TabSheet3Show();
 
   ui::TabSheet& page(int n) const;  // TabSheet1 to TabSheet8
-  void showPage(int n) { page(n).show(); }
+  void showPage(int n);
   void restoreCursor();
 
  private:
@@ -103,6 +103,12 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void buildStartArt();
   void wireHandlers();
   void wirePageGames();
+  void pagesMade(std::size_t first);
+  void applyLanguageToPages();
+  // How far the start-up has come, for pages made after it began.
+  bool settingsLoaded_ = false;
+  bool defaultsWon_ = false;
+  bool languageLoaded_ = false;
   // The window title as the language gives it, with the version of the program file.
   void showVersionInCaption();
   QString captionVersion_;

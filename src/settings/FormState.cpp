@@ -247,7 +247,8 @@ void restoreControl(SettingsStore& store, ui::Component& c) {
 template <class T>
 T* findOn(const char* form, const char* component) {
   ui::Form* f = ui::Application::instance().find(QString::fromLatin1(form));
-  return f ? dynamic_cast<T*>(f->find(QString::fromLatin1(component))) : nullptr;
+  // Controls still to be made get their defaults when they are made (ApplyPageDefaults).
+  return f ? dynamic_cast<T*>(f->findMade(QString::fromLatin1(component))) : nullptr;
 }
 
 void setFormTag(const char* form, int tag) {
@@ -290,8 +291,10 @@ void SaveFormState(SettingsStore& store) {
 
 void SaveFormState() { SaveFormState(settings()); }
 
-void RestoreControls(SettingsStore& store, const ui::Form& form) {
-  for (const auto& c : form.madeComponents()) {
+void RestoreControls(SettingsStore& store, const ui::Form& form, std::size_t first) {
+  const auto& made = form.madeComponents();
+  for (std::size_t i = first; i < made.size(); ++i) {
+    const auto& c = made[i];
     if (!c || !isPersistentKind(c->kind())) continue;
     if (store.FindSettingLine(SettingsStore::SettingKey(SettingKind::Control, form.name(), c->name())))
       restoreControl(store, *c);
@@ -322,6 +325,10 @@ void ApplyDefaultSettings() {
   setFormTag("GodsF", 0);
   setFormTag("BagF", kPackedNone);
   if (auto* b = findOn<ui::SpeedButton>("Form1", "AllowEditBtn")) b->setTag(1);
+  ApplyPageDefaults();
+}
+
+void ApplyPageDefaults() {
   if (auto* t = findOn<ui::TrackBar>("Form1", "TrackBar1")) {
     t->setMin(0);
     t->setMax(kTrainSpeedMax);

@@ -2,6 +2,8 @@
 // the built-in defaults, and the checkpoint save with its error message.
 #pragma once
 
+#include <cstddef>
+
 #include "settings/Init.h"
 
 namespace ui {
@@ -32,12 +34,15 @@ void SaveFormState();
 // Controls a window has not made yet are passed over: it restores them when it makes them.
 void RestoreFormState(SettingsStore& store);
 void RestoreFormState();
-// The lines of one window's made controls (for a window that made them late).
-void RestoreControls(SettingsStore& store, const ui::Form& form);
+// The lines of one window's made controls from the `first` on (for controls made late).
+void RestoreControls(SettingsStore& store, const ui::Form& form, std::size_t first = 0);
 
 // The built-in options, counters and best results, set on the windows by name; controls
 // that do not exist are passed over.
 void ApplyDefaultSettings();
+// The part of them for the controls of the main window's game pages, which may be made
+// after the rest.
+void ApplyPageDefaults();
 
 // The main game's live numbers, which travel between runs in the Tags of Form1, Res and
 // TogDlg.

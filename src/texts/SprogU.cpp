@@ -174,11 +174,12 @@ void ApplyLanguage(const LanguageTable& table) {
   }
 }
 
-void ApplyLanguageToControls(const ui::Form& form) {
+void ApplyLanguageToControls(const ui::Form& form, std::size_t first) {
   const LanguageTable& table = appliedTable();
   if (table.lines().isEmpty()) return;
-  for (const auto& c : form.madeComponents())
-    if (c) applyToComponent(table, *c);
+  const auto& made = form.madeComponents();
+  for (std::size_t i = first; i < made.size(); ++i)
+    if (made[i]) applyToComponent(table, *made[i]);
 }
 
 std::optional<QString> FindLanguageText(const LanguageTable& table, const QString& form,

@@ -113,21 +113,30 @@ Form::~Form() {
 
 QWidget* Form::widget() const { return widget_; }
 
-void Form::deferContent(std::function<void()> make) { pendingContent_ = std::move(make); }
+void Form::deferContent(std::function<void()> make, bool whenShown) {
+  pendingContent_ = std::move(make);
+  makeContentWhenShown_ = whenShown;
+}
 
 void Form::makeContent() const {
   if (!pendingContent_) return;
   // Cleared first: the maker's own look-ups must not start it again.
   const auto make = std::move(pendingContent_);
   pendingContent_ = nullptr;
+  const std::size_t first = components_.size();
   make();
   auto& app = Application::instance();
-  if (app.contentMade) app.contentMade(const_cast<Form&>(*this));
+  if (app.contentMade) app.contentMade(const_cast<Form&>(*this), first);
+}
+
+Component* Form::findMade(const QString& name) const {
+  for (const auto& c : components_)
+    if (c && c->name() == name) return c.get();
+  return nullptr;
 }
 
 Component* Form::find(const QString& name) const {
-  for (const auto& c : components_)
-    if (c && c->name() == name) return c.get();
+  if (Component* c = findMade(name)) return c;
   if (!pendingContent_) return nullptr;
   // Not among the components made so far: perhaps among those still to be made.
   makeContent();
@@ -292,7 +301,7 @@ void Form::setMaximized(bool on) {
 
 bool Form::visible() const { return widget_->isVisible(); }
 void Form::show() {
-  makeContent();
+  if (makeContentWhenShown_) makeContent();
   widget_->show();
   widget_->raise();
   widget_->activateWindow();

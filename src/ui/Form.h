@@ -55,8 +55,9 @@ class Form {
 
   // Controls the first frame does not need are made later: `make` runs once, when a name
   // is looked up that is not among the components made so far, when every component is
-  // listed, when the window is shown, or at makeContent().
-  void deferContent(std::function<void()> make);
+  // listed, at makeContent(), and when the window is shown unless `whenShown` is false
+  // (controls on pages that are made when their page is shown).
+  void deferContent(std::function<void()> make, bool whenShown = true);
   void makeContent() const;
   bool contentMade() const { return !pendingContent_; }
 
@@ -68,6 +69,8 @@ class Form {
   // The components made so far, without making deferred ones.
   const std::vector<std::unique_ptr<Component>>& madeComponents() const { return components_; }
   Component* find(const QString& name) const;
+  // Among the components made so far only: for controls that are optional until made.
+  Component* findMade(const QString& name) const;
   template <class T>
   T& get(const QString& name) const {
     auto* c = dynamic_cast<T*>(find(name));
@@ -130,6 +133,7 @@ class Form {
   FormWidget* widget_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::function<void()> pendingContent_;
+  bool makeContentWhenShown_ = true;
   int tag_ = 0;
   bool showHint_ = false;
   Font font_;
@@ -157,9 +161,9 @@ class Application {
   Form* find(const QString& name) const;
   // Makes the deferred controls of every form.
   void makeAllContent() const;
-  // Told when a form has made its deferred controls, to give them what the program's
-  // stored settings and texts gave the others.
-  std::function<void(Form&)> contentMade;
+  // Told when a form has made its deferred controls (components from `first` on), to
+  // give them what the program's stored settings and texts gave the others.
+  std::function<void(Form&, std::size_t first)> contentMade;
   // Destroys the forms in reverse order of creation.
   void destroyForms();
 

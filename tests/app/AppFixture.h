@@ -69,6 +69,7 @@ class AppTest : public ::testing::Test {
     Init::settings().release();
     app::createForms();
     main().FormShow();
+    app::finishStartUp();
   }
 
   MainU::TForm1& main() {
@@ -106,6 +107,7 @@ class ShownAppTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     main().FormShow();
+    app::finishStartUp();
     maingame::soundService() = {true, true};
   }
   void TearDown() override {

@@ -79,6 +79,36 @@ TEST_F(StartupStateTest, OptionsAndGameNumbersComeBackAfterARestart) {
   EXPECT_EQ(form("GodsF").tag(), 88);
 }
 
+// The game pages and hidden windows are made after the first frame; a program closed
+// before (a signal in the first instant) still saves their settings as they were, and
+// pages made late take them back.
+TEST_F(StartupStateTest, SettingsOfPagesNotMadeYetSurviveACloseAndComeBackLate) {
+  main().FormShow();
+  app::finishStartUp();
+  main().get<TrackBar>("TrackBar1").setPosition(7);
+  main().get<CheckBox>("bagageRB2").setChecked(true);
+  main().FormClose();
+  const QByteArray saved = iniBytes();
+  ASSERT_TRUE(iniLines().contains(QStringLiteral("C:Form1:TrackBar1\u00B67\u00B60")));
+
+  ui::Application::instance().destroyForms();
+  Init::settings().release();
+  app::createForms();
+  main().FormShow();
+  EXPECT_FALSE(main().contentMade());
+  EXPECT_FALSE(form("TogDlg").contentMade());
+  main().FormClose();
+  EXPECT_EQ(iniBytes(), saved);
+
+  ui::Application::instance().destroyForms();
+  Init::settings().release();
+  app::createForms();
+  main().FormShow();
+  EXPECT_EQ(main().get<TrackBar>("TrackBar1").position(), 7);
+  EXPECT_TRUE(main().get<CheckBox>("bagageRB2").checked());
+  EXPECT_FALSE(main().get<CheckBox>("bagageRB1").checked());
+}
+
 TEST_F(StartupStateTest, FileOfAnotherLayoutKeepsPositionsAndLanguageButGetsTheDefaults) {
   main().FormShow();
   main().get<CheckBox>("UKRB").setChecked(true);

@@ -30,6 +30,7 @@ class BlokPageTest : public AppTest {
   // Start-up, then sounds recorded from here on.
   void start() {
     main().FormShow();
+    app::finishStartUp();
     maingame::soundService() = {true, true};
   }
   void showPage() { main().BonusBtnClick(1); }

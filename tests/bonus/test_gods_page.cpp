@@ -323,6 +323,7 @@ TEST_F(GodsPageTest, AStoredBestOfAnyContentGivesANumber) {
     ui::Application::instance().destroyForms();
     app::createForms();
     main().FormShow();
+    app::finishStartUp();
     EXPECT_EQ(form("GodsF").tag(), best) << text;
   }
 }

@@ -242,7 +242,9 @@ TEST_F(FormStateTest, ControlsMadeLateTakeTheirLinesAndASaveBeforeKeepsThem) {
   auto restart = [this] {
     Application::instance().destroyForms();
     Init::settings().release();
-    Application::instance().contentMade = [](Form& f) { Init::RestoreControls(Init::settings(), f); };
+    Application::instance().contentMade = [](Form& f, std::size_t first) {
+      Init::RestoreControls(Init::settings(), f, first);
+    };
     buildForms(true);
   };
 

@@ -251,7 +251,9 @@ TEST_F(ApplyLanguageTest, ComponentsWithoutALineKeepTheirText) {
 TEST_F(ApplyLanguageTest, ControlsMadeLaterTakeTheLanguageInUse) {
   auto& late = Application::instance().create<Form>(QStringLiteral("BagF"), QStringLiteral("TBagF"));
   late.deferContent([&late] { late.build({{.name = "Label4", .kind = Kind::Label}}); });
-  Application::instance().contentMade = [](Form& f) { SprogU::ApplyLanguageToControls(f); };
+  Application::instance().contentMade = [](Form& f, std::size_t first) {
+    SprogU::ApplyLanguageToControls(f, first);
+  };
   SprogU::ApplyLanguage({"BagF.Label4|Kufferter", "Res.inierror|fejl"});
   EXPECT_FALSE(late.contentMade());
   EXPECT_EQ(late.get<Label>("Label4").caption(), QStringLiteral("Kufferter"));

@@ -283,7 +283,9 @@ TEST_F(UiTest, FormListsComponentsInCreationOrderWithParentsAndHints) {
 TEST_F(UiTest, DeferredControlsAreMadeOnceWhenFirstNeeded) {
   int made = 0;
   QStringList heard;
-  Application::instance().contentMade = [&](Form& f) { heard << f.name(); };
+  Application::instance().contentMade = [&](Form& f, std::size_t first) {
+    heard << f.name() + QString::number(first);
+  };
   Form form("F", "TF");
   form.build({{.name = "Template", .kind = Kind::Label}});
   form.deferContent([&] {
@@ -297,7 +299,7 @@ TEST_F(UiTest, DeferredControlsAreMadeOnceWhenFirstNeeded) {
   EXPECT_EQ(form.madeComponents().size(), 1u);
   EXPECT_NE(form.find("Box"), nullptr);
   EXPECT_EQ(made, 1);
-  EXPECT_EQ(heard, QStringList{"F"});
+  EXPECT_EQ(heard, QStringList{"F1"}) << "told from which component on they are new";
   EXPECT_EQ(form.find("Nothing"), nullptr);
   form.makeContent();
   QStringList names;
