@@ -86,10 +86,13 @@ TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
   buildStartPage();
   buildOtherPages();
   pageGames = makePageGames(services);
-  // The game pages are made when one is first shown, or right after the first frame.
+  // The game pages are made when one is first shown, or right after the first frame;
+  // so is the hidden sound test field, whose text box would otherwise lay out its text
+  // in the application's font before the first frame.
   deferContent(
       [this] {
         for (auto& g : pageGames) g->build(*this);
+        buildSoundTestField();
       },
       false);
   buildStartArt();
@@ -212,8 +215,6 @@ void TForm1::buildStartPage() {
        .width = 24, .height = 22},
       {.name = "Label13", .kind = Kind::Label, .parent = "OptionPanel", .left = 40, .top = 213,
        .caption = "highscore menu"},
-      {.name = "auxED", .kind = Kind::Edit, .parent = "TabSheet2", .left = 424, .top = 330,
-       .width = 60, .height = 22, .visible = false},
       {.name = "PopupMenu1", .kind = Kind::PopupMenu},
       {.name = "VisHS1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "Vis_HS"},
       {.name = "N1", .kind = Kind::MenuItem, .parent = "PopupMenu1", .caption = "-"},
@@ -314,8 +315,15 @@ void TForm1::wireHandlers() {
   // Moves without a pressed button must arrive too: the captions follow the pointer.
   intro.widget()->setMouseTracking(true);
   get<TabSheet>("TabSheet3").onShow = [this] { TabSheet3Show(); };
-  // The hidden sound test field: a number followed by Space plays that sound; the number
-  // stays, so Space plays it again.
+}
+
+// The hidden sound test field: a number followed by Space plays that sound; the number
+// stays, so Space plays it again.
+void TForm1::buildSoundTestField() {
+  build({
+      {.name = "auxED", .kind = Kind::Edit, .parent = "TabSheet2", .left = 424, .top = 330,
+       .width = 60, .height = 22, .visible = false},
+  });
   get<Edit>("auxED").onKeyDown = [this](int& key, Shift) {
     if (key != kKeySpace) return;
     maingame::PlaySound(get<Edit>("auxED").text().trimmed().toInt());
@@ -465,7 +473,7 @@ void TForm1::FormShow() {
   showPage(2);
   for (const char* f : {"BlokF", "BagF"})
     if (formNamed(f).tag() < 1) formNamed(f).setTag(kPackedNone);
-  get<Edit>("auxED").setVisible(false);
+  if (auto* field = dynamic_cast<Edit*>(findMade(QStringLiteral("auxED")))) field->setVisible(false);
   startupDone = true;
   if (!ownsSettings) {
     // Said once at start, so the player knows before playing that this copy keeps nothing.

@@ -103,6 +103,7 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void buildStartArt();
   void wireHandlers();
   void wirePageGames();
+  void buildSoundTestField();
   void pagesMade(std::size_t first);
   void applyLanguageToPages();
   // How far the start-up has come, for pages made after it began.
