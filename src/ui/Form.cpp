@@ -143,7 +143,7 @@ Component* Form::find(const QString& name) const {
   return find(name);
 }
 
-Component& Form::add(std::unique_ptr<Component> c, Component* parent) {
+Component& Form::add(std::unique_ptr<Component> c, Component* parent, bool visible) {
   c->setParent(parent);
   c->setShowHint(parent ? parent->showHint() : showHint_);
   if (QWidget* w = c->widget(); w && c->kind() != Kind::TabSheet) {
@@ -152,7 +152,7 @@ Component& Form::add(std::unique_ptr<Component> c, Component* parent) {
     // Every control gets its size from its table or its owner: without this, show()
     // would measure each widget for a size of its own (adjustSize), which is slow.
     w->setAttribute(Qt::WA_Resized);
-    w->show();
+    w->setVisible(visible);
   }
   components_.push_back(std::move(c));
   return *components_.back();
@@ -206,7 +206,7 @@ void Form::build(const std::vector<Spec>& table) {
       case Kind::SaveDialog: c = std::make_unique<FileDialog>(*this, name, s.kind); break;
       case Kind::Timer: c = std::make_unique<Timer>(*this, name); break;
     }
-    Component& comp = add(std::move(c), parent);
+    Component& comp = add(std::move(c), parent, s.visible);
     comp.setTag(s.tag);
     if (s.showHint) comp.setShowHint(*s.showHint);
     if (s.caption) comp.setCaption(QString::fromUtf8(s.caption));

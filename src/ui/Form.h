@@ -49,7 +49,9 @@ class Form {
 
   // Creates the components of a table in its order; a parent must come before its children.
   void build(const std::vector<Spec>& table);
-  Component& add(std::unique_ptr<Component> c, Component* parent);
+  // A control added hidden is never shown on the way: added to a window on the screen, it
+  // would be painted where it first stood and again where its table puts it.
+  Component& add(std::unique_ptr<Component> c, Component* parent, bool visible = true);
   // Makes the named controls tab stops (Control::setTabStop), reached by Tab in this order.
   void setTabOrder(std::initializer_list<const char*> names);
 
