@@ -343,11 +343,15 @@ void TForm1::wirePageGames() {
     ui::PageGame* game = g.get();
     TabSheet& sheet = page(game->page());
     sheet.onShow = [this, game] {
-      makeContent();
       if (startupDone) game->pageShown();
     };
     sheet.onHide = [game] { game->pageHidden(); };
   }
+}
+
+const std::vector<std::unique_ptr<ui::PageGame>>& TForm1::madePageGames() const {
+  static const std::vector<std::unique_ptr<ui::PageGame>> none;
+  return contentMade() ? pageGames : none;
 }
 
 ui::PageGame* TForm1::pageGame(int n) const {
@@ -467,13 +471,11 @@ void TForm1::FormShow() {
   get<Panel>("RBpanel").setColour(kRBPanelColour);
 
   // The pages of the bonus games and the toy railway, if they are made yet.
-  if (contentMade())
-    for (auto& g : pageGames) g->startup();
+  for (auto& g : madePageGames()) g->startup();
 
   showPage(2);
   for (const char* f : {"BlokF", "BagF"})
     if (formNamed(f).tag() < 1) formNamed(f).setTag(kPackedNone);
-  if (auto* field = dynamic_cast<Edit*>(findMade(QStringLiteral("auxED")))) field->setVisible(false);
   startupDone = true;
   if (!ownsSettings) {
     // Said once at start, so the player knows before playing that this copy keeps nothing.
@@ -501,8 +503,7 @@ void TForm1::PrepareLevelStart() {
 void TForm1::FormActivate() { CheckBox1Click(); }
 
 bool TForm1::FormCloseQuery() {
-  if (contentMade())
-    for (auto& g : pageGames) g->closing();
+  for (auto& g : madePageGames()) g->closing();
   return true;
 }
 
@@ -587,17 +588,15 @@ void TForm1::MenuBtnClick() {
 // Each owner of the shared timers acts on its own states; the rest are the main game's.
 void TForm1::Timer1Timer() {
   const int state = get<Timer>("Timer1").tag();
-  if (contentMade())
-    for (auto& g : pageGames)
-      if (g->timer1(state)) return;
+  for (auto& g : madePageGames())
+    if (g->timer1(state)) return;
   mainGame->Timer1Timer();
 }
 
 void TForm1::Timer2Timer() {
   const int state = get<Timer>("Timer2").tag();
-  if (contentMade())
-    for (auto& g : pageGames)
-      if (g->timer2(state)) return;
+  for (auto& g : madePageGames())
+    if (g->timer2(state)) return;
   mainGame->Timer2Timer();
 }
 
@@ -725,8 +724,7 @@ void TForm1::applyLanguageToPages() {
   }
   for (const char* name : {"TrackBar1", "tintoyminusbtn", "tintoyplusbtn"})
     if (Control* c = control(name)) c->setHint(templateText("TintoyF", "trackbarhint"));
-  if (contentMade())
-    for (auto& g : pageGames) g->languageApplied();
+  for (auto& g : madePageGames()) g->languageApplied();
 }
 
 // The language file gives the title without the version (and leaves it as it was when

@@ -105,6 +105,8 @@ class TForm1 : public ui::Form, public Init::GameNumbersHolder {
   void wirePageGames();
   void buildSoundTestField();
   void pagesMade(std::size_t first);
+  // The page games once their pages are made, none before.
+  const std::vector<std::unique_ptr<ui::PageGame>>& madePageGames() const;
   void applyLanguageToPages();
   // How far the start-up has come, for pages made after it began.
   bool settingsLoaded_ = false;
