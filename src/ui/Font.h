@@ -27,6 +27,10 @@ struct Font {
     f.setItalic(italic);
     f.setUnderline(underline);
     f.setStrikeOut(strikeOut);
+    // Texts stand at set places, so they are measured and drawn from the outlines as
+    // designed, alike on every desktop whatever its hinting setting. Sparing the
+    // hinter's first look at each face also takes a few milliseconds off the start.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
   }
   bool operator==(const Font&) const = default;
