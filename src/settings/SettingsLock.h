@@ -3,9 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace Init {
 
@@ -29,7 +26,7 @@ class SettingsLock {
   void release();
 
  private:
-  std::unique_ptr<QLockFile> lock_;
+  int fd_ = -1;  // the open lock file while this copy holds it
   QString fileName_;
 };
 

@@ -1,6 +1,12 @@
 // Two copies of the game on one settings file: the second runs read-only and says so, so
 // it can no longer throw away what the first one saved; a lock left by a copy that died
 // does not stand in the way.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QLockFile>
 #include <QProcess>
@@ -86,6 +92,45 @@ TEST_F(SecondCopyTest, LockOfACopyThatDiedIsTakenOver) {
   restartFormsOnly();
   main().FormShow();
   EXPECT_EQ(main().currentGame, 5);
+}
+
+TEST_F(SecondCopyTest, CopyKilledWhileHoldingTheLockLeavesNoneStanding) {
+  const QByteArray saved = firstCopysFile();
+  // Another process takes the lock on the file and is then killed outright: nothing of
+  // it runs to remove its lock file.
+  const QByteArray path = QFile::encodeName(lockFile());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    const int fd = open(path.constData(), O_RDWR | O_CREAT, 0644);
+    const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(ok, 'y');
+
+  main().FormShow();
+  EXPECT_EQ(fake.dialogs->messages.size(), 1) << "the living holder keeps this copy read-only";
+  main().currentGame = 5;
+  main().FormClose();
+  EXPECT_EQ(iniBytes(), saved);
+  restartFormsOnly();
+
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  ASSERT_TRUE(QFile::exists(lockFile())) << "the killed holder's file is still there";
+  main().FormShow();
+  EXPECT_TRUE(fake.dialogs->messages.isEmpty());
+  main().currentGame = 5;
+  main().FormClose();
+  EXPECT_NE(iniBytes(), saved) << "the lock went with its holder";
+  EXPECT_FALSE(QFile::exists(lockFile())) << "a normal close removes the lock file";
 }
 
 }  // namespace
