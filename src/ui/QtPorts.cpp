@@ -262,9 +262,11 @@ void widenDisplayConnection() {
   auto getFd = reinterpret_cast<GetFd>(dlsym(RTLD_DEFAULT, "xcb_get_file_descriptor"));
   if (!getFd) return;
   const int fd = getFd(x11->connection());
-  // The system caps the size at its maximum (net.core.wmem_max); the least that maximum
-  // allows still holds two ticks' worth.
-  const int size = 1 << 20;
+  // Asked for enough that a whole frame of the window, even at double pixel ratio (6.3 MB;
+  // the system doubles what it grants), goes out without waiting for the server to read:
+  // the first frame no longer stalls on it. The system caps the size at its maximum
+  // (net.core.wmem_max); the least that maximum allows still holds two ticks' worth.
+  const int size = 4 << 20;
   if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
 }
 
