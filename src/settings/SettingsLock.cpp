@@ -79,7 +79,8 @@ bool SettingsLock::held() const { return fd_ >= 0; }
 
 void SettingsLock::release() {
   if (fd_ < 0) return;
-  // Removed while still locked, so no copy can lock the old file after it is gone.
+  // Removed while still locked: a copy that locks the old file once this one lets go finds
+  // it gone from the folder and tries again with a new one.
   ::unlink(QFile::encodeName(fileName_).constData());
   ::close(fd_);
   fd_ = -1;
