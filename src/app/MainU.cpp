@@ -355,9 +355,11 @@ const std::vector<std::unique_ptr<ui::PageGame>>& TForm1::madePageGames() const 
 }
 
 ui::PageGame* TForm1::pageGame(int n) const {
-  makeContent();
   for (auto& g : pageGames)
-    if (g->page() == n) return g.get();
+    if (g->page() == n) {
+      makeContent();  // a game's controls come with its pages
+      return g.get();
+    }
   return nullptr;
 }
 
@@ -552,8 +554,7 @@ void TForm1::StartupBtnClick() {
 }
 
 void TForm1::showPage(int n) {
-  for (auto& g : pageGames)
-    if (g->page() == n) makeContent();
+  pageGame(n);  // a game page is made before it is shown
   page(n).show();
 }
 

@@ -274,10 +274,6 @@ SettingsStore& settings() {
 }
 
 void SaveFormState(SettingsStore& store) {
-  // A window whose controls are still to be made reads their lines from the store when it
-  // makes them: made after the section is cut below, they would come up blank and be
-  // saved so.
-  ui::Application::instance().makeAllContent();
   store.TrimToFormMarker();
   for (const auto& form : ui::Application::instance().forms()) {
     store.AppendLine(windowLine(*form));
@@ -288,8 +284,6 @@ void SaveFormState(SettingsStore& store) {
     }
   }
 }
-
-void SaveFormState() { SaveFormState(settings()); }
 
 void RestoreControls(SettingsStore& store, const ui::Form& form, std::size_t first) {
   const auto& made = form.madeComponents();

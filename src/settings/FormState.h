@@ -26,9 +26,10 @@ inline constexpr int kSettingsVersion = 5;
 
 // Rebuilds the form section: trims the list to "[FORM]" and appends, for every window in
 // creation order, its window line and then the lines of its persistent controls in their
-// creation order. Throws std::runtime_error when the list has no "[FORM]" line.
+// creation order. Throws std::runtime_error when the list has no "[FORM]" line. Controls
+// still to be made must be made first, while their lines are in the store: the store's
+// save does that (beforeFormSave) before it runs this.
 void SaveFormState(SettingsStore& store);
-void SaveFormState();
 // Applies every window and control line present in the store; a missing line leaves
 // its window or control as it is, a field that does not parse takes its fallback.
 // Controls a window has not made yet are passed over: it restores them when it makes them.

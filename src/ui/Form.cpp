@@ -140,7 +140,7 @@ Component* Form::find(const QString& name) const {
   if (!pendingContent_) return nullptr;
   // Not among the components made so far: perhaps among those still to be made.
   makeContent();
-  return find(name);
+  return findMade(name);
 }
 
 Component& Form::add(std::unique_ptr<Component> c, Component* parent, bool visible) {

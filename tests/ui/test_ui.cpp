@@ -5,12 +5,12 @@
 #include "ui/Form.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QWidget>
