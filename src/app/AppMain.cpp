@@ -124,6 +124,7 @@ int run(int argc, char** argv) {
   // paint may touch the segment, which wakes two threads on each tick of the level clock;
   // a window this small sends its few changed pixels over the socket just as fast.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  ui::skipUnreachableSessionBus();
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rolvex"));
   // Ties the window to the installed desktop entry (its icon and name in docks and

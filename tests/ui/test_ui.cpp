@@ -8,14 +8,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QWidget>
 
 #include "ui/PluginSoundPlayer.h"
+#include "ui/System.h"
 
 using namespace ui;
 
@@ -381,6 +385,41 @@ TEST_F(UiTest, AComboBoxListIsBuiltWhenItOpensInTheBoxFont) {
   EXPECT_TRUE(view->font().bold());
   EXPECT_EQ(view->model()->rowCount(), 2);
   qbox->hidePopup();
+}
+
+// The bus is given up only where both D-Bus libraries would fail to find one: no address,
+// no user bus in the runtime folder, no runnable dbus-launch in their folder or on PATH.
+TEST(SessionBus, UnreachableOnlyWhereNoAddressNoUserBusAndNoDbusLaunch) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString empty = root.filePath("empty"), tools = root.filePath("tools"), other = root.filePath("other");
+  const QString runtime = root.filePath("runtime"), userBus = root.filePath("userbus");
+  for (const QString& d : {empty, tools, other, runtime, userBus}) ASSERT_TRUE(QDir().mkpath(d));
+  QFile launcher(tools + "/dbus-launch");
+  ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+  launcher.close();
+  QFile notRunnable(other + "/dbus-launch");  // there, but not executable
+  ASSERT_TRUE(notRunnable.open(QIODevice::WriteOnly));
+  notRunnable.close();
+  ASSERT_TRUE(launcher.setPermissions(launcher.permissions() | QFile::ExeOwner));
+  QFile bus(userBus + "/bus");
+  ASSERT_TRUE(bus.open(QIODevice::WriteOnly));
+  bus.close();
+
+  struct Case {
+    const char* what;
+    SessionBusLookup lookup;
+    bool unreachable;
+  };
+  const Case cases[] = {
+      {"nothing anywhere", {"", runtime, empty + ":" + other, empty}, true},
+      {"no runtime folder, empty PATH", {"", "", "", empty}, true},
+      {"an address", {"unix:path=/run/user/1000/bus", runtime, empty, empty}, false},
+      {"the user's bus", {"", userBus, empty, empty}, false},
+      {"dbus-launch on PATH", {"", runtime, other + ":" + tools, empty}, false},
+      {"dbus-launch where the libraries look first", {"", runtime, empty, tools}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sessionBusUnreachable(c.lookup), c.unreachable) << c.what;
 }
 
 TEST(Random, SameSeedSameDrawsAndEveryOutcomeReached) {
