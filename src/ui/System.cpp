@@ -36,8 +36,9 @@ bool sessionBusUnreachable(const SessionBusLookup& lookup) {
 }
 
 void skipUnreachableSessionBus() {
+  // Without PATH a program is looked for where the C library looks by default.
   const SessionBusLookup lookup{qgetenv("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
-                                qEnvironmentVariable("PATH")};
+                                qEnvironmentVariable("PATH", QStringLiteral("/bin:/usr/bin"))};
   // "disabled:" is no transport either library knows: the connection fails as it is made.
   if (sessionBusUnreachable(lookup)) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }

@@ -26,11 +26,11 @@ struct SessionBusLookup {
 bool sessionBusUnreachable(const SessionBusLookup& lookup);
 
 // Without an address the D-Bus libraries fork and run dbus-launch to find or start a bus,
-// trying every folder of PATH for it; where there is none to run, that fork only fails,
-// and it marks every page of the starting game copy-on-write: 6 to 8 ms of the first frame
-// here. Where no bus can be reached this names an address that fails at once, so the
-// accessibility bridge and the platform theme give up without the fork, just as they
-// would after it. Call it before the application object is made.
+// trying every folder of PATH for it. Where there is none to run, the child just exits,
+// but the fork has marked every page of the starting game copy-on-write: 6 to 8 ms of the
+// first frame here. Where no bus can be reached this names an address that fails at once,
+// so whatever asks for the bus (Qt's accessibility bridge, at start) gives up without the
+// fork, as it would after it. Call it before the application object is made.
 void skipUnreachableSessionBus();
 
 // Hands the allocator's free pages back to the system. A burst of short-lived work (a page's

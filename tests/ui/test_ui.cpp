@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QWidget>
