@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QStringList>
 
 namespace ui {
 
@@ -29,8 +30,8 @@ bool canRun(const QString& dir, const char* name) {
 bool sessionBusUnreachable(const SessionBusLookup& lookup) {
   if (!lookup.address.isEmpty()) return false;
   if (!lookup.runtimeDir.isEmpty() && QFile::exists(lookup.runtimeDir + QStringLiteral("/bus"))) return false;
-  if (canRun(lookup.binDir, "dbus-launch")) return false;
-  for (const QString& dir : lookup.path.split(u':'))
+  // The libraries try their own folder first, then every folder of PATH.
+  for (const QString& dir : QStringList{lookup.binDir} + lookup.path.split(u':'))
     if (canRun(dir, "dbus-launch")) return false;
   return true;
 }

@@ -395,16 +395,14 @@ TEST(SessionBus, UnreachableOnlyWhereNoAddressNoUserBusAndNoDbusLaunch) {
   const QString empty = root.filePath("empty"), tools = root.filePath("tools"), other = root.filePath("other");
   const QString runtime = root.filePath("runtime"), userBus = root.filePath("userbus");
   for (const QString& d : {empty, tools, other, runtime, userBus}) ASSERT_TRUE(QDir().mkpath(d));
-  QFile launcher(tools + "/dbus-launch");
-  ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-  launcher.close();
-  QFile notRunnable(other + "/dbus-launch");  // there, but not executable
-  ASSERT_TRUE(notRunnable.open(QIODevice::WriteOnly));
-  notRunnable.close();
-  ASSERT_TRUE(launcher.setPermissions(launcher.permissions() | QFile::ExeOwner));
-  QFile bus(userBus + "/bus");
-  ASSERT_TRUE(bus.open(QIODevice::WriteOnly));
-  bus.close();
+  auto makeFile = [](const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly);
+  };
+  ASSERT_TRUE(makeFile(tools + "/dbus-launch"));
+  ASSERT_TRUE(QFile::setPermissions(tools + "/dbus-launch", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(makeFile(other + "/dbus-launch"));  // there, but not executable
+  ASSERT_TRUE(makeFile(userBus + "/bus"));
 
   struct Case {
     const char* what;
