@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "settings/Win1252.h"
-#include "texts/SprogU.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every byte has a character and back: a file read and written again stays the same.
   check(win1252::encode(win1252::decode(bytes)) == bytes);
 
-  const SprogU::LanguageTable table = SprogU::ParseLanguageFile(bytes);
+  const language::LanguageTable table = language::ParseLanguageFile(bytes);
   // The lookups below depend on the table and the key alone: a key met again on a later
   // line gives the very same answers, so each key is looked up once.
   QSet<QStringView> keys;
@@ -37,16 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keys.insert(key);
     const QString form = line.left(dot);
     const QString component = line.mid(dot + 1, bar - dot - 1);
-    const auto text = SprogU::FindLanguageText(table, form, component);
+    const auto text = language::FindLanguageText(table, form, component);
     // The line itself carries the key, so an earlier line or this one answers.
     check(text.has_value());
-    SprogU::FindLanguageHint(table, form, component);
-    const SprogU::ComboList list = SprogU::SplitComboList(*text);
+    language::FindLanguageHint(table, form, component);
+    const language::ComboList list = language::SplitComboList(*text);
     for (const QString& item : list.items) check(!item.isEmpty() && !item.contains(u'|'));
     QString message = *text;
     for (const char* mark : {"#1", "#2", "#3"})
-      message = SprogU::FillTemplate(message, QString::fromLatin1(mark), 12345, mark[1] == '1');
-    SprogU::FillTemplate(*text, QString(), form);
+      message = language::FillTemplate(message, QString::fromLatin1(mark), 12345, mark[1] == '1');
+    language::FillTemplate(*text, QString(), form);
   }
   return 0;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace TintoyU;
+using namespace toyrail;
 
 void check(bool ok) {
   if (!ok) std::abort();

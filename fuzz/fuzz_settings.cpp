@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "settings/Init.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-const Init::MachineFacts& facts() {
-  static const Init::MachineFacts f = [] {
-    Init::MachineFacts m;
+const settings::MachineFacts& facts() {
+  static const settings::MachineFacts f = [] {
+    settings::MachineFacts m;
     // Names the file only; nothing here opens it.
     m.arguments = [] { return QStringList{QStringLiteral("rolvex"), QStringLiteral("inifilename=/nonexistent/rolvex.ini")}; };
     m.loginName = [] { return QStringLiteral("player"); };
@@ -31,7 +31,7 @@ const Init::MachineFacts& facts() {
 // The bytes a save writes after loading `bytes`; none when the list has no "[FORM]" to
 // rebuild the form section after (the save refuses and leaves the file alone).
 std::optional<QByteArray> loadAndSave(const QByteArray& bytes) {
-  Init::SettingsStore store(facts());
+  settings::SettingsStore store(facts());
   store.PrepareSettings();
   store.LoadFromBytes(bytes);
   // Reading changes nothing in the store, so each name is read once: the first line with
@@ -39,14 +39,14 @@ std::optional<QByteArray> loadAndSave(const QByteArray& bytes) {
   QSet<QString> names;
   for (const QString& line : store.lines()) {
     if (!line.startsWith(QStringLiteral("U:"))) continue;
-    const qsizetype sep = line.indexOf(Init::kFieldSeparator, 2);
+    const qsizetype sep = line.indexOf(settings::kFieldSeparator, 2);
     const QString name = line.mid(2, sep < 0 ? -1 : sep - 2);
     if (names.contains(name)) continue;
     names.insert(name);
     const QString text = store.ReadUserString(name);
-    check(store.ReadUserInt(name) == Init::TextToIntDef(text, 0));
-    check(store.ReadUserBool(name) == Init::TextToBool(text));
-    Init::TextToFont(text);
+    check(store.ReadUserInt(name) == settings::TextToIntDef(text, 0));
+    check(store.ReadUserBool(name) == settings::TextToBool(text));
+    settings::TextToFont(text);
   }
   try {
     store.TrimToFormMarker();

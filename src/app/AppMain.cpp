@@ -14,16 +14,17 @@
 #include <cstring>
 #include <functional>
 
-#include "app/BonusU.h"
-#include "app/MainU.h"
+#include "app/ButtonPictures.h"
+#include "app/DialogPanels.h"
+#include "app/MainWindow.h"
 #include "app/Shutdown.h"
-#include "app/TogDlgU.h"
 #include "bonus/BonusForms.h"
-#include "maingame/ResU.h"
+#include "bonus/MiniPuzzle.h"
+#include "maingame/ResourceWindow.h"
 #include "settings/FormState.h"
-#include "settings/Init.h"
-#include "texts/SprogU.h"
-#include "toyrail/TintoyU.h"
+#include "settings/SettingsStore.h"
+#include "texts/Language.h"
+#include "toyrail/ToyRailwayPage.h"
 #include "ui/ArtCache.h"
 #include "ui/GameStyle.h"
 #include "ui/Ports.h"
@@ -37,21 +38,22 @@ namespace app {
 void createForms() {
   ui::installGameStyle();
   auto& a = ui::Application::instance();
-  a.create<MainU::TForm1>();
-  a.create<ResU::TRes>();
-  a.create<TogDlgU::TTogDlg>();
-  a.create<BonusU::TBonusF>();
-  a.create<TintoyU::TTintoyF>();
-  a.create<MiniU::TMiniF>();
-  a.create<BlokU::TBlokF>();
-  a.create<BaneU::TBaneF>();
-  a.create<godsU::TGodsF>();
-  a.create<bagU::TBagF>();
-  a.create<slideU::TSlideF>();
+  a.create<mainwindow::TForm1>();
+  a.create<resources::TRes>();
+  mini::AddPictureSource(&resources::RenderScenePicture);
+  a.create<dialog::TTogDlg>();
+  a.create<buttonpictures::TBonusF>();
+  a.create<toyrail::TTintoyF>();
+  a.create<mini::TMiniF>();
+  a.create<blok::TBlokF>();
+  a.create<bane::TBaneF>();
+  a.create<gods::TGodsF>();
+  a.create<bagage::TBagF>();
+  a.create<slide::TSlideF>();
 }
 
 void finishStartUp() {
-  auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  auto& main = static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::picture(QStringLiteral("AppIcon")))));
   main.LoadDeferredArt();
   ui::Application::instance().makeAllContent();
@@ -95,9 +97,9 @@ class AfterFirstPaint : public QObject {
 void printFileLocations(int argc, char** argv) {
   QCoreApplication core(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("rolvex"));
-  const QString settings = Init::chooseSettingsFileName({});
+  const QString settings = settings::chooseSettingsFileName({});
   const QString language =
-      SprogU::FindLanguageFile(QString::fromLatin1(SprogU::kDanishFile), QCoreApplication::applicationDirPath());
+      language::FindLanguageFile(QString::fromLatin1(language::kDanishFile), QCoreApplication::applicationDirPath());
   const QString data = language.isEmpty()
                            ? QStringLiteral("(none found: built-in texts, no sound)")
                            : QFileInfo(language).absolutePath();
@@ -134,7 +136,7 @@ int run(int argc, char** argv) {
   ui::widenDisplayConnection();
   ui::Application::instance().title = QStringLiteral("Rolvex");
   createForms();
-  auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  auto& main = static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   // What the first frame does not need waits until it is on the screen.
   const bool quitAfterPaint = qEnvironmentVariableIsSet("ROLVEX_QUIT_AFTER_FIRST_PAINT");
   // Scripts that drive the game from outside (tests/app/signal_save.sh) wait for this.
@@ -157,8 +159,8 @@ int run(int argc, char** argv) {
   // A signal or the session's end closes the game as its Quit button does; a quit that
   // comes some other way still saves (after a normal close the store is released and
   // this saves nothing twice).
-  installShutdownHandlers([&main] { main.close(); }, [] { Init::SaveGameState(); });
-  QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [] { Init::SaveGameState(); });
+  installShutdownHandlers([&main] { main.close(); }, [] { settings::SaveGameState(); });
+  QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [] { settings::SaveGameState(); });
   main.show();
   const int status = QApplication::exec();
   delete firstPaint;

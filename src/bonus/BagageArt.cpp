@@ -2,10 +2,10 @@
 // with the photographed toy, and the toy shown when a game is lost.
 #include <QPainter>
 
-#include "bonus/bagU.h"
+#include "bonus/BagagePage.h"
 #include "ui/ArtCache.h"
 
-namespace bagU {
+namespace bagage {
 
 namespace {
 
@@ -65,4 +65,4 @@ QStringList BagageArtIds() {
   return ids;
 }
 
-}  // namespace bagU
+}  // namespace bagage

@@ -3,7 +3,7 @@
 
 #include "ui/Ports.h"
 
-namespace bagU {
+namespace bagage {
 
 bool SetBagageMode(BagageSettings& s, int cellSize) {
   if (cellSize == 64) {
@@ -212,4 +212,4 @@ WinRecord RecordWin(int packed, int cellSize, int moves) {
   return w;
 }
 
-}  // namespace bagU
+}  // namespace bagage

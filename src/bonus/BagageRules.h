@@ -1,6 +1,6 @@
 // Bagage, the suitcase game: the board, paths over free cells, runs, the announced
 // arrivals, the luggage labels and the two packed best results. Plain C++: nothing here
-// draws or waits; the page (bagU) calls these between the steps of a move.
+// draws or waits; the page (bagage) calls these between the steps of a move.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@ namespace ui {
 class Random;
 }
 
-namespace bagU {
+namespace bagage {
 
 inline constexpr int kMaxSide = 10;
 inline constexpr int kSuitcaseKinds = 5;  // 1 red, 2 green, 3 yellow, 4 blue, 5 purple
@@ -114,4 +114,4 @@ struct WinRecord {
 };
 WinRecord RecordWin(int packed, int cellSize, int moves);
 
-}  // namespace bagU
+}  // namespace bagage

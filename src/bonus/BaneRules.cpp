@@ -6,7 +6,7 @@
 
 #include "ui/Ports.h"
 
-namespace BaneU {
+namespace bane {
 
 namespace {
 
@@ -428,4 +428,4 @@ ReleaseResult BaneGame::release(bool leftButton, bool shift) {
   return result;
 }
 
-}  // namespace BaneU
+}  // namespace bane

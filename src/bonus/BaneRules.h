@@ -1,6 +1,6 @@
 // Bane, the route-building game: a board of track pieces that the player turns and swaps
 // to join station A to station B while the fuel lasts. Plain rules, no widgets: the page
-// (BaneU) supplies sounds, waits and redraws through BaneHost.
+// (bane) supplies sounds, waits and redraws through BaneHost.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@ namespace ui {
 class Random;
 }
 
-namespace BaneU {
+namespace bane {
 
 inline constexpr int kColumns = 16;
 inline constexpr int kRows = 11;
@@ -183,4 +183,4 @@ class BaneGame {
   bool pressTaken_ = false;
 };
 
-}  // namespace BaneU
+}  // namespace bane

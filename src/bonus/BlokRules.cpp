@@ -3,7 +3,7 @@
 
 #include <vector>
 
-namespace BlokU {
+namespace blok {
 
 void BlokGame::NewBlokGame(bool replay, ui::Random& random) {
   // A layout that was never dealt starts with 0: then there is nothing to replay.
@@ -182,4 +182,4 @@ QString BlokSignName(int kind, QChar letter) {
   return QStringLiteral("skilt%1%2").arg(letter.toLower()).arg(kind);
 }
 
-}  // namespace BlokU
+}  // namespace blok

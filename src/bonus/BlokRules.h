@@ -1,6 +1,6 @@
 // Blok's rules: the 14 x 11 board of signs, groups, removal with fall and column closing,
 // one level of undo, and the sign letters of the "blokicons" setting. Nothing here draws
-// or waits; the page (BlokU) shows the board between the steps of a removal.
+// or waits; the page (blok) shows the board between the steps of a removal.
 #pragma once
 
 #include <QString>
@@ -10,7 +10,7 @@
 
 #include "ui/Ports.h"
 
-namespace BlokU {
+namespace blok {
 
 inline constexpr int kBlokColumns = 14;
 inline constexpr int kBlokRows = 11;
@@ -96,4 +96,4 @@ QString BlokSignName(int kind, QChar letter);
 // A won game's moves beat a best result only when fewer.
 constexpr bool IsNewBlokBest(int moves, int best) { return moves < best; }
 
-}  // namespace BlokU
+}  // namespace blok

@@ -13,7 +13,7 @@ std::vector<ui::Spec> templates(std::initializer_list<const char*> names) {
 
 }  // namespace
 
-namespace BlokU {
+namespace blok {
 TBlokF::TBlokF() : Form(QStringLiteral("BlokF"), QStringLiteral("TBlokF")) {
   setTag(kPackedNone);
   build(templates({"Label1", "Label2", "Label3"}));
@@ -24,9 +24,9 @@ TBlokF::TBlokF() : Form(QStringLiteral("BlokF"), QStringLiteral("TBlokF")) {
            {.name = "SelImg", .kind = ui::Kind::Image, .width = 340, .height = 34}});
   });
 }
-}  // namespace BlokU
+}  // namespace blok
 
-namespace BaneU {
+namespace bane {
 TBaneF::TBaneF() : Form(QStringLiteral("BaneF"), QStringLiteral("TBaneF")) {
   build(templates({"Label1", "Label2", "Label3"}));
   deferContent([this] {
@@ -35,9 +35,9 @@ TBaneF::TBaneF() : Form(QStringLiteral("BaneF"), QStringLiteral("TBaneF")) {
            {.name = "ConImg", .kind = ui::Kind::Image, .top = 34, .width = 680, .height = 34}});
   });
 }
-}  // namespace BaneU
+}  // namespace bane
 
-namespace godsU {
+namespace gods {
 TGodsF::TGodsF() : Form(QStringLiteral("GodsF"), QStringLiteral("TGodsF")) {
   build(templates({"Label1", "Label2", "Label3"}));
   deferContent([this] {
@@ -49,9 +49,9 @@ TGodsF::TGodsF() : Form(QStringLiteral("GodsF"), QStringLiteral("TGodsF")) {
     });
   });
 }
-}  // namespace godsU
+}  // namespace gods
 
-namespace bagU {
+namespace bagage {
 TBagF::TBagF() : Form(QStringLiteral("BagF"), QStringLiteral("TBagF")) {
   setTag(kPackedNone);
   build(templates({"Label1", "Label2", "Label3", "Label4", "Label5"}));
@@ -66,4 +66,4 @@ TBagF::TBagF() : Form(QStringLiteral("BagF"), QStringLiteral("TBagF")) {
       }
   });
 }
-}  // namespace bagU
+}  // namespace bagage

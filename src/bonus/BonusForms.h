@@ -2,34 +2,34 @@
 // templates of its game; its Tag keeps the game's best result between runs.
 #pragma once
 
-#include "bonus/MiniU.h"
-#include "bonus/slideU.h"
+#include "bonus/MiniPuzzle.h"
+#include "bonus/SlidePuzzle.h"
 #include "ui/Form.h"
 
-namespace BlokU {
+namespace blok {
 class TBlokF : public ui::Form {
  public:
   TBlokF();
 };
-}  // namespace BlokU
+}  // namespace blok
 
-namespace BaneU {
+namespace bane {
 class TBaneF : public ui::Form {
  public:
   TBaneF();
 };
-}  // namespace BaneU
+}  // namespace bane
 
-namespace godsU {
+namespace gods {
 class TGodsF : public ui::Form {
  public:
   TGodsF();
 };
-}  // namespace godsU
+}  // namespace gods
 
-namespace bagU {
+namespace bagage {
 class TBagF : public ui::Form {
  public:
   TBagF();
 };
-}  // namespace bagU
+}  // namespace bagage

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace godsU {
+namespace gods {
 
 namespace {
 
@@ -284,4 +284,4 @@ bool GodsGame::BuyLoco() {
   return true;
 }
 
-}  // namespace godsU
+}  // namespace gods

@@ -1,13 +1,13 @@
 // The rules of Gods, the freight-yard game: pairs of wagons pushed onto six tracks, groups
 // of three or more touching wagons of a kind vanish, a bought locomotive pulls a whole track
-// out. Plain C++ over Qt Core; the page (godsU) paints and times what these rules do.
+// out. Plain C++ over Qt Core; the page (gods) paints and times what these rules do.
 #pragma once
 
 #include <QString>
 
 #include "ui/Ports.h"
 
-namespace godsU {
+namespace gods {
 
 constexpr int kGodsColumns = 11;
 constexpr int kGodsRows = 6;
@@ -127,4 +127,4 @@ class GodsGame {
   GodsView* view_;
 };
 
-}  // namespace godsU
+}  // namespace gods

@@ -6,7 +6,7 @@
 
 #include "ui/Ports.h"
 
-namespace MiniU {
+namespace mini {
 
 // The makers are invented: the toys on the game's pictures are its own, and the captions
 // name them as the hints of the start page and the Gods page do.
@@ -70,4 +70,4 @@ void MiniGrid::click(int column, int row) {
   selectedColumn = selectedRow = kNoCell;
 }
 
-}  // namespace MiniU
+}  // namespace mini

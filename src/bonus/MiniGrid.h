@@ -9,7 +9,7 @@ namespace ui {
 class Random;
 }
 
-namespace MiniU {
+namespace mini {
 
 // One of the seven photographs of toys and how it is cut.
 struct PuzzleSpec {
@@ -59,4 +59,4 @@ class MiniGrid {
   std::array<std::array<int, kMaxSide>, kMaxSide> pieceAt_{};  // [column][row]
 };
 
-}  // namespace MiniU
+}  // namespace mini

@@ -1,7 +1,7 @@
 // The slide puzzle's table.
 #include "bonus/SlideGrid.h"
 
-namespace slideU {
+namespace slide {
 
 void SlideGrid::reset() {
   for (int y = 0; y < kSlideSide; ++y)
@@ -54,4 +54,4 @@ bool SlideGrid::SlideSolved() const {
   return true;
 }
 
-}  // namespace slideU
+}  // namespace slide

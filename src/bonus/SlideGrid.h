@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <array>
 
-namespace slideU {
+namespace slide {
 
 constexpr int kSlideSide = 5;
 constexpr int kSlideHole = 0;
@@ -31,4 +31,4 @@ class SlideGrid {
   std::array<std::array<int, kSlideSide>, kSlideSide> cells_{};  // [row][column]
 };
 
-}  // namespace slideU
+}  // namespace slide

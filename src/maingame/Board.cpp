@@ -37,7 +37,7 @@ bool HasColumnLine(const Board& board, CellPos cell) { return lineThrough(board,
 
 bool CanSwap(Board& board, CellPos a, CellPos b) {
   if (!onBoard(a) || !onBoard(b)) return false;
-  if (board.at(a).kind >= LevelsU::kThreeLayers || board.at(b).kind >= LevelsU::kThreeLayers)
+  if (board.at(a).kind >= levels::kThreeLayers || board.at(b).kind >= levels::kThreeLayers)
     return false;
   std::swap(board.at(a).icon, board.at(b).icon);
   const bool ok = HasRowLine(board, a) || HasRowLine(board, b) || HasColumnLine(board, a) ||
@@ -82,7 +82,7 @@ IconTable LineScratch(const Board& board) {
 bool IsLevelCleared(const Board& board) {
   for (const auto& column : board.cells)
     for (const BoardCell& cell : column)
-      if (cell.kind >= LevelsU::kOneLayer && cell.kind <= LevelsU::kThreeLayers) return false;
+      if (cell.kind >= levels::kOneLayer && cell.kind <= levels::kThreeLayers) return false;
   return true;
 }
 

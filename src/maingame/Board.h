@@ -8,12 +8,12 @@
 #include <array>
 #include <cstdint>
 
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 
 namespace maingame {
 
-inline constexpr int kColumns = LevelsU::kBoardColumns;
-inline constexpr int kRows = LevelsU::kBoardRows;
+inline constexpr int kColumns = levels::kBoardColumns;
+inline constexpr int kRows = levels::kBoardRows;
 inline constexpr int kCellSize = 42;
 // Sprites are parked at this top, just below the 420 visible pixels of the board.
 inline constexpr int kHiddenTop = 424;

@@ -1,9 +1,9 @@
 // Clearing, prizes and refill: lines are emptied and lose a layer, prizes and charges
 // clear their cells, icons fall and new ones drop in. The waits between the steps are
 // the animation; input stays out meanwhile through `busy`.
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 #include "maingame/MainGame.h"
-#include "maingame/MainScene.h"
+#include "sound/SoundService.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -40,27 +40,27 @@ void MainGame::FindAndClearLines() {
     for (int r = 0; r < kRows; ++r) {
       if (scratch[c][r] != 0) continue;
       ++clearedCount;
-      PlaySound(9);
+      sound::PlaySound(9);
       ClearCell(c, r, true);
       if (!still(run) || !waitFor(kClearCellMs)) return;
     }
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       BoardCell& cell = board.at(c, r);
-      if (scratch[c][r] != 0 || cell.kind < LevelsU::kOneLayer || cell.kind > LevelsU::kThreeLayers) continue;
+      if (scratch[c][r] != 0 || cell.kind < levels::kOneLayer || cell.kind > levels::kThreeLayers) continue;
       --cell.kind;
       DrawTile(c, r, false, cell.kind);
       ++layersRemoved;
       if (!waitFor(kLayerMs)) return;
     }
   if (layersRemoved > 0) {
-    PlaySound(7);
+    sound::PlaySound(7);
     if (clearedCount > kManyCleared) {
       if (!waitFor(kManyClearedMs)) return;
-      PlaySound(12);
+      sound::PlaySound(12);
     }
   } else if (clearedCount > kManyCleared) {
-    PlaySound(12);
+    sound::PlaySound(12);
   }
 }
 
@@ -80,7 +80,7 @@ void MainGame::ClearCell(int col, int row, bool withSound) {
         trainHold += timeBonus;
         timeLimit += timeBonus;
       }
-      if (withSound) PlaySound(2);
+      if (withSound) sound::PlaySound(2);
     }
     spriteState[n].marker = 0;
   }
@@ -100,8 +100,8 @@ void MainGame::Activate(CellPos cell, bool armed, bool clearFully) {
     if (!still(run)) return;
     // The next pass counts the empty cell and takes this last layer, so a charge removes
     // the icon and every layer of its cell.
-    board.at(cell).kind = LevelsU::kOneLayer;
-    PlaySound(3);
+    board.at(cell).kind = levels::kOneLayer;
+    sound::PlaySound(3);
     waitFor(kChargeMs);
     return;
   }
@@ -112,7 +112,7 @@ void MainGame::Activate(CellPos cell, bool armed, bool clearFully) {
   };
   switch (icon) {
     case kAreaPrize:
-      PlaySound(44);
+      sound::PlaySound(44);
       area([&] {
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
@@ -122,7 +122,7 @@ void MainGame::Activate(CellPos cell, bool armed, bool clearFully) {
       });
       break;
     case kColumnPrize:
-      PlaySound(5);
+      sound::PlaySound(5);
       area([&] {
         for (int y = 0; y < kRows; ++y) {
           ClearAreaCell(cell.col, y, clearFully);
@@ -131,7 +131,7 @@ void MainGame::Activate(CellPos cell, bool armed, bool clearFully) {
       });
       break;
     case kRowPrize:
-      PlaySound(4);
+      sound::PlaySound(4);
       area([&] {
         for (int x = 0; x < kColumns; ++x) {
           ClearAreaCell(x, cell.row, clearFully);
@@ -149,7 +149,7 @@ void MainGame::ClearAreaCell(int x, int y, bool clearFully) {
   const int run = levelRun();
   ClearCell(x, y, false);
   // Cleared fully, the cell keeps one layer for the next pass to take.
-  if (clearFully && still(run)) board.at(x, y).kind = LevelsU::kOneLayer;
+  if (clearFully && still(run)) board.at(x, y).kind = levels::kOneLayer;
 }
 
 bool MainGame::FallAndRefill() {
@@ -190,8 +190,8 @@ void MainGame::FallColumn(int col, bool& result) {
           if (lanternActive && cell.icon == kLanternIcon) {
             // The lantern lays a layer on every cell it falls into, up to two: it never
             // locks a cell.
-            if (cell.kind == LevelsU::kOpenCell || cell.kind == LevelsU::kOneLayer) ++cell.kind;
-            if (cell.kind <= LevelsU::kTwoLayers) DrawTile(col, r, false, cell.kind);
+            if (cell.kind == levels::kOpenCell || cell.kind == levels::kOneLayer) ++cell.kind;
+            if (cell.kind <= levels::kTwoLayers) DrawTile(col, r, false, cell.kind);
           }
           above.sprite = 0;
           above.icon = kEmptyIcon;
@@ -213,20 +213,20 @@ std::pair<int, int> MainGame::NewIcon() {
   const int r = ui::random().below(kRollRange) + 1;
   const RollOutcome roll = ClassifyRoll(r, prizeOnBoard);
   if (roll.icon == kLanternIcon) {
-    PlaySound(10);
+    sound::PlaySound(10);
     waitFor(kSpecialIconMs);
     return {n, kLanternIcon};
   }
   if (isPrize(roll.icon)) {
     prizeOnBoard[roll.icon - kAreaPrize] = true;
-    PlaySound(13);
+    sound::PlaySound(13);
     waitFor(kSpecialIconMs);
     return {n, roll.icon};
   }
   const int icon = drawnLetters.isEmpty() ? 1 : drawnLetters[ui::random().below(drawnLetters.size())].unicode() - 64;
   if (roll.marker) {
     spriteState[n].marker = roll.marker;
-    PlaySound(2);
+    sound::PlaySound(2);
     waitFor(kMarkedIconMs);
   }
   return {n, icon};

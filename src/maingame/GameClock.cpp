@@ -1,10 +1,10 @@
 // The level's clock on Timer2: time limit, the countdown shown once a second with the
 // train rolling in, the bell, the person, the warning blinks, time-out, the pause, and
 // the score of a clearing pass.
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 #include "maingame/MainGame.h"
-#include "maingame/MainScene.h"
-#include "texts/SprogU.h"
+#include "sound/SoundService.h"
+#include "texts/Language.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -32,7 +32,7 @@ constexpr int kClockFontSize = 8;
 
 void MainGame::SetTimeLimit() {
   const bool extraTime = form_.get<CheckBox>("CheckBox3").checked();
-  const TimeSettings t = TimeSettingsFor(LevelsU::levelTables.levelTime[currentLevel_], extraTime);
+  const TimeSettings t = TimeSettingsFor(levels::levelTables.levelTime[currentLevel_], extraTime);
   timeLimit = t.timeLimit;
   trainFactor = t.trainFactor;
   timeBonus = t.timeBonus;
@@ -78,7 +78,7 @@ void MainGame::Timer2Timer() {
       next(timer, remaining < kBellMark ? 3 : 2, kTickMs);
       break;
     case 3:
-      PlaySound(16);
+      sound::PlaySound(16);
       tick(true, 4);
       break;
     case 4:
@@ -102,7 +102,7 @@ void MainGame::Timer2Timer() {
       next(timer, remaining < kWarningMark ? 17 : 16, kTickMs);
       break;
     case 17:
-      PlaySound(16);
+      sound::PlaySound(16);
       tick(true, 18);
       HighlightAllTiles(true);
       break;
@@ -118,7 +118,7 @@ void MainGame::Timer2Timer() {
     case 23:
       UpdateClock();
       if (remaining < kLastMark) {
-        PlaySound(11);
+        sound::PlaySound(11);
         next(timer, 24, kTickMs);
       } else {
         next(timer, 23, kTickMs);
@@ -144,7 +144,7 @@ void MainGame::Timer2Timer() {
       const int left = ClearBoardAnimated(true);
       if (!still(run)) return;
       QString text = left < 2 ? templateText("M3b")
-                              : SprogU::FillTemplate(templateText("M3a"), QStringLiteral("#1"), left);
+                              : language::FillTemplate(templateText("M3a"), QStringLiteral("#1"), left);
       showMessage(text + templateText("M3c"));
       next(timer, 25, kLostPauseMs);
       break;

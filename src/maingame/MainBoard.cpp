@@ -3,10 +3,10 @@
 #include <QWidget>
 
 #include "maingame/BoardArt.h"
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 #include "maingame/MainGame.h"
-#include "maingame/MainScene.h"
-#include "maingame/ResU.h"
+#include "maingame/ResourceWindow.h"
+#include "sound/SoundService.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -53,7 +53,7 @@ void MainGame::parkCells() {
   prevCell = kParkedPrev;
 }
 
-bool MainGame::isPairsGame() const { return LevelsU::isPairsGame(currentGame_); }
+bool MainGame::isPairsGame() const { return levels::isPairsGame(currentGame_); }
 
 bool MainGame::prizesClearFully() const { return form_.get<CheckBox>("CheckBox4").checked(); }
 
@@ -67,7 +67,7 @@ QString MainGame::templateText(const char* label) const {
 
 void MainGame::LoadPictures() {
   SetUpSprites();
-  if (auto* res = dynamic_cast<ResU::TRes*>(res_)) res->LoadBoardPictures();
+  if (auto* res = dynamic_cast<resources::TRes*>(res_)) res->LoadBoardPictures();
   auto& disc = form_.get<Image>("Magic");
   if (!disc.canvas().isEmpty()) return;
   disc.setPicture(MagicDisc());
@@ -178,7 +178,7 @@ void MainGame::DrawIcon(int col, int row, int icon) {
   spriteState[n].picture = icon;
 }
 
-void MainGame::LayOutCells(const LevelsU::LevelLayout& layout, bool hideIcons) {
+void MainGame::LayOutCells(const levels::LevelLayout& layout, bool hideIcons) {
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       BoardCell& cell = board.at(c, r);
@@ -193,7 +193,7 @@ void MainGame::LayOutCells(const LevelsU::LevelLayout& layout, bool hideIcons) {
 }
 
 void MainGame::BuildMatchBoard(int level) {
-  const LevelsU::LevelTables& tables = LevelsU::levelTables;
+  const levels::LevelTables& tables = levels::levelTables;
   // Input waits for the finished board, except that a press still starts the clock.
   busy = true;
   // The old icons leave at once, so the new board visibly fills from the top.
@@ -213,7 +213,7 @@ void MainGame::BuildMatchBoard(int level) {
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       BoardCell& cell = board.at(c, r);
-      if (cell.kind > LevelsU::kThreeLayers) {
+      if (cell.kind > levels::kThreeLayers) {
         cell.icon = kBlankIcon;
         continue;
       }
@@ -240,7 +240,7 @@ void MainGame::HighlightAllTiles(bool active) {
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       const int kind = board.at(c, r).kind;
-      if (kind != LevelsU::kOpenCell) DrawTile(c, r, active, kind);
+      if (kind != levels::kOpenCell) DrawTile(c, r, active, kind);
     }
 }
 
@@ -252,10 +252,10 @@ int MainGame::ClearBoardAnimated(bool countLeft) {
       for (int r = 0; r < kRows; ++r) {
         const int kind = board.at(c, r).kind;
         DrawTile(c, r, false, kind);
-        if (kind >= LevelsU::kOneLayer && kind <= LevelsU::kThreeLayers) ++count;
+        if (kind >= levels::kOneLayer && kind <= levels::kThreeLayers) ++count;
       }
   if (!pumpMessages() || !waitFor(kEndPauseMs)) return count;
-  PlaySound(12);
+  sound::PlaySound(12);
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c)
       if (const int n = board.at(c, r).sprite; n > 0) HideSprite(n);
@@ -377,7 +377,7 @@ void MainGame::SwapCells(CellPos a, CellPos b) {
     }
     if (!pumpMessages()) return;
     if (step == 1)
-      PlaySound(1);
+      sound::PlaySound(1);
     else if (!waitFor(kSwapStepMs))
       return;
   }

@@ -49,7 +49,7 @@ class MainGame {
   MainGame(const MainGame&) = delete;
   MainGame& operator=(const MainGame&) = delete;
 
-  // ---- what other units provide ------------------------------------------------------
+  // ---- what the rest of the program provides ----------------------------------------
   // The dialog window's panels: 0 the pause panel, 1 the abort question, 2 the message
   // before the last level; true for yes. Without it the pause does not wait, leaving is
   // not asked and no message is shown.
@@ -115,7 +115,7 @@ class MainGame {
   void BuildMatchBoard(int level);
   // Gives every cell its kind from the layout, no icon and its tile; with hideIcons the
   // icon sprites leave the board at once.
-  void LayOutCells(const LevelsU::LevelLayout& layout, bool hideIcons);
+  void LayOutCells(const levels::LevelLayout& layout, bool hideIcons);
   void HighlightAllTiles(bool active);
   bool IsLevelCleared() const { return maingame::IsLevelCleared(board); }
   int ClearBoardAnimated(bool countLeft);

@@ -1,6 +1,6 @@
 // The scene of the main game: each game's station, strip, person and train with the places
 // of the clock, the disc and the level pointer; the train and the pointer as the clock and
-// the step machine move them; and the numbered sounds.
+// the step machine move them.
 #include "maingame/MainScene.h"
 
 #include <QPainter>
@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 #include "maingame/MainGame.h"
-#include "maingame/ResU.h"
-#include "maingame/SoundTable.h"
-#include "texts/SprogU.h"
+#include "maingame/ResourceWindow.h"
+#include "texts/Language.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -136,7 +135,7 @@ void PaintScenePicture(Image& target, const QImage& source) {
 }
 
 QImage MainGame::scenePicture(const char* name) const {
-  auto* res = dynamic_cast<ResU::TRes*>(res_);
+  auto* res = dynamic_cast<resources::TRes*>(res_);
   return res ? res->ScenePicture(QString::fromLatin1(name)).canvas().image() : QImage();
 }
 
@@ -173,7 +172,7 @@ void MainGame::setMatchScene(const SceneRow& s) {
 }
 
 void MainGame::WarmUp(int game) {
-  if (auto* res = dynamic_cast<ResU::TRes*>(res_)) res->LoadBoardPictures();
+  if (auto* res = dynamic_cast<resources::TRes*>(res_)) res->LoadBoardPictures();
   if (const PairsScene* p = pairsScene(game)) {
     for (const char* name : {p->station, p->table, p->train}) scenePicture(name);
   } else if (const SceneRow* s = matchScene(game)) {
@@ -191,13 +190,13 @@ bool MainGame::SetScene(int game) {
     PaintScenePicture(form_.get<Image>("TableImg"), scenePicture(reward ? p->rewardTable : p->table));
     PaintScenePicture(form_.get<Image>("TogImg"), scenePicture(p->train));
     placeClock(form_, p->timeLabel, p->timeColour);
-    LevelsU::LoadLevelTables(game);
+    levels::LoadLevelTables(game);
     return true;
   }
   const SceneRow* s = matchScene(game);
   if (!s) return true;
   setMatchScene(*s);
-  LevelsU::LoadLevelTables(game);
+  levels::LoadLevelTables(game);
   if (game != kNightGame || currentLevel_ != kLastLevel) return true;
 
   // The last level: the pointer marks it on the day scene while the message is read,
@@ -212,7 +211,7 @@ bool MainGame::SetScene(int game) {
   if (showDialogPanel) showDialogPanel(kMessagePanel);
   if (!still(run)) return false;
   setMatchScene(kNightScene);
-  LevelsU::LoadLevelTables(game);
+  levels::LoadLevelTables(game);
   // Below the station picture, and below the page's own edge where that lies lower.
   auto& green = form_.get<Image>("GreenImg");
   green.setTop(std::max(form_.get<Image>("StationImg").height() + 2, form_.get<TabSheet>("TabSheet1").height()));
@@ -230,77 +229,6 @@ void MainGame::SetPointerColour(int colour) {
   // from its pixel (1, 1) as the area of the other colour.
   const int other = colour == kPointerLime ? kPointerNormal : kPointerLime;
   form_.get<Image>("ViserImg").canvas().floodFill(1, 1, colour, other);
-}
-
-// ---- sounds ----------------------------------------------------------------------------
-
-SoundService& soundService() {
-  static SoundService service;
-  return service;
-}
-
-namespace {
-
-bool bellOn() {
-  Form* main = Application::instance().mainForm();
-  auto* box = main ? dynamic_cast<CheckBox*>(main->find(QStringLiteral("CheckBox2"))) : nullptr;
-  return !box || box->checked();
-}
-
-}  // namespace
-
-void PlaySound(int n) {
-  if (n >= 16 && n <= 18 && !bellOn()) n = 2;
-  SoundService& service = soundService();
-  if (!service.soundsLoaded || !service.playerFree || !ports().sound) return;
-  const auto segment = soundSegment(n);
-  if (!segment) return;
-  const bool blocking = isLongSound(n);
-  SoundPlayer& player = ui::sound();
-  player.failed = [] { soundService().playerFree = true; };
-  if (blocking) {
-    player.finished = [] { MediaPlayer1Notify(); };
-    service.playerFree = false;
-  }
-  player.play(segment->startMs, segment->endMs, blocking);
-}
-
-void MediaPlayer1Notify() { soundService().playerFree = true; }
-
-void PlayHornSequence() {
-  constexpr int kBlasts = 9;
-  constexpr int kBlastMs = 50;
-  constexpr int kBreathMs = 800;
-  constexpr int kLastPauseMs = 600;
-  // Each wait ends early when the program quits; the rest of the sequence is dropped then.
-  auto wait = [](int ms) {
-    ui::clock().pauseNoInput(ms);
-    return !ui::clock().quitting();
-  };
-  auto blasts = [&] {
-    for (int i = 0; i < kBlasts; ++i) {
-      PlaySound(35);
-      if (!wait(kBlastMs)) return false;
-    }
-    return true;
-  };
-  if (blasts() && wait(kBreathMs) && blasts() && wait(kLastPauseMs)) PlaySound(32);
-}
-
-void LoadSounds() {
-  static QString openedPath;
-  SoundService& service = soundService();
-  service.soundsLoaded = false;
-  if (!ports().sound) return;
-  const QString path = SprogU::FindLanguageFile(QStringLiteral("tog.wav"));
-  if (path.isEmpty()) return;
-  SoundPlayer& player = ui::sound();
-  if (player.isOpen() && path == openedPath) {
-    service.soundsLoaded = true;
-    return;
-  }
-  service.soundsLoaded = player.open(path);
-  openedPath = service.soundsLoaded ? path : QString();
 }
 
 }  // namespace maingame

@@ -1,8 +1,8 @@
 // The pairs levels of games 2 and 5: the cards dealt face down on the tile layer, turned
 // up by a click on their tile, taken off the board in pairs, on the match levels' clock.
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 #include "maingame/MainGame.h"
-#include "maingame/MainScene.h"
+#include "sound/SoundService.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -26,8 +26,8 @@ constexpr int kEndOfLevelState = 52;
 }  // namespace
 
 void MainGame::BuildPairsBoard() {
-  const LevelsU::LevelTables& tables = LevelsU::levelTables;
-  LayOutCells(tables.levelLayouts[LevelsU::kPairsLevel], false);
+  const levels::LevelTables& tables = levels::levelTables;
+  LayOutCells(tables.levelLayouts[levels::kPairsLevel], false);
   if (!pumpMessages()) return;
 
   // The layouts hold exactly as many cards as the string is long once repeated, and every
@@ -44,7 +44,7 @@ void MainGame::BuildPairsBoard() {
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows; ++r) {
       BoardCell& cell = board.at(c, r);
-      if (cell.kind > LevelsU::kThreeLayers) {
+      if (cell.kind > levels::kThreeLayers) {
         cell.icon = kBlankIcon;
         continue;
       }
@@ -74,7 +74,7 @@ void MainGame::Image260Click(int tileSprite) {
   if (busy || !isPairsGame() || tileSprite < kFirstTileSprite || tileSprite > kSpriteCount) return;
   const Image& tile = *sprites_[tileSprite];
   const CellPos cell{tile.left() / kCellSize, tile.top() / kCellSize};
-  if (!onBoard(cell) || board.at(cell).kind == LevelsU::kNoCell) return;
+  if (!onBoard(cell) || board.at(cell).kind == levels::kNoCell) return;
   const int run = levelRun_;
   busy = true;
   if (!clockRunning) StartClock();
@@ -98,25 +98,25 @@ void MainGame::RevealOrMatch() {
   if (!match) {
     board.at(selCell).faceUp = 1;
     board.at(prevCell).faceUp = 0;
-    PlaySound(kCardSound);
+    sound::PlaySound(kCardSound);
     ShowCards();
   } else {
     board.at(selCell).faceUp = 1;
     board.at(prevCell).faceUp = 1;
     ShowCards();
-    PlaySound(kCardSound);
+    sound::PlaySound(kCardSound);
     if (!pumpMessages() || !waitFor(kPairShownMs)) return;
-    PlaySound(kPairSound);
+    sound::PlaySound(kPairSound);
     if (!pumpMessages()) return;
     for (int c = 0; c < kColumns; ++c)
       for (int r = 0; r < kRows; ++r) {
         BoardCell& cell = board.at(c, r);
         if (!cell.faceUp) continue;
         HideSprite(cell.sprite);
-        cell.kind = LevelsU::kNoCell;
+        cell.kind = levels::kNoCell;
         cell.icon = kEmptyIcon;
         cell.faceUp = 0;
-        DrawTile(c, r, false, LevelsU::kOpenCell);
+        DrawTile(c, r, false, levels::kOpenCell);
       }
     if (!still(run)) return;
     selCell = kNoCard;

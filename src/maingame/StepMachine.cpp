@@ -3,9 +3,9 @@
 // and leaving the game.
 #include <QWidget>
 
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 #include "maingame/MainGame.h"
-#include "maingame/MainScene.h"
+#include "sound/SoundService.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -55,7 +55,7 @@ void MainGame::StartLevel() {
   person.bringToFront();
   train.transparent = true;
   train.bringToFront();
-  soundService().playerFree = true;
+  sound::soundService().playerFree = true;
 
   if (currentGame_ == 0 && currentLevel_ == 0) totalScore_ = 0;
   levelScore = 0;
@@ -65,7 +65,7 @@ void MainGame::StartLevel() {
   // The level's kind and time are set before its board is built: a press during the
   // build starts the clock, which reads them.
   if (isPairsGame()) {
-    currentLevel_ = LevelsU::kPairsLevel;
+    currentLevel_ = levels::kPairsLevel;
     SetScene(currentGame_);
     specialLevel = true;
     SetTimeLimit();
@@ -90,7 +90,7 @@ void MainGame::StartLevel() {
     person.setVisible(false);
     pointer.setTop(scene.pointerBase + currentLevel_ * 10);
     SetPointerColour(kPointerNormal);
-    magicCharges = LevelsU::levelTables.levelMagic[currentLevel_];
+    magicCharges = levels::levelTables.levelMagic[currentLevel_];
     showMagic();
     BuildMatchBoard(currentLevel_);
     if (!still(run)) return;
@@ -135,9 +135,9 @@ void MainGame::showMessage(const QString& text) {
 }
 
 void MainGame::AdvanceLevel() {
-  if (++currentLevel_ < LevelsU::kLevelCount) return;
+  if (++currentLevel_ < levels::kLevelCount) return;
   currentLevel_ = 0;
-  if (++currentGame_ >= LevelsU::gameCount) currentGame_ = 0;
+  if (++currentGame_ >= levels::gameCount) currentGame_ = 0;
 }
 
 bool MainGame::StartBtnAllowed() const {
@@ -195,7 +195,7 @@ void MainGame::Timer1Timer() {
       next(timer, 11, 70);
       break;
     case 11:
-      DrawTile(selCell, false, LevelsU::kOpenCell);
+      DrawTile(selCell, false, levels::kOpenCell);
       selected = false;
       parkCells();
       next(timer, 20, 20);
@@ -233,23 +233,23 @@ void MainGame::Timer1Timer() {
       }
       break;
     case 49:
-      PlaySound(14);
+      sound::PlaySound(14);
       next(timer, 50, 300);
       break;
     case 50:
-      PlaySound(20);
+      sound::PlaySound(20);
       next(timer, 51, 80);
       break;
     case 51: {
       // AdvanceLevel has run: the pointer walks from the old level's mark to the new one,
       // a pixel at a time; after a game's last level the new level is 0 and it stays.
       auto& pointer = form_.get<Image>("ViserImg");
-      if (pointer.top() < scene.pointerBase + currentLevel_ * 10 && currentLevel_ < LevelsU::kLevelCount) {
-        PlaySound(21);
+      if (pointer.top() < scene.pointerBase + currentLevel_ * 10 && currentLevel_ < levels::kLevelCount) {
+        sound::PlaySound(21);
         pointer.setTop(pointer.top() + 1);
         next(timer, 51, 100);
       } else {
-        PlaySound(20);
+        sound::PlaySound(20);
         SetPointerColour(kPointerNormal);
         next(timer, 52, 600);
       }
@@ -266,7 +266,7 @@ void MainGame::Timer1Timer() {
       KeepWonLevel();
       form_.get<Image>("MellemImg").setVisible(false);
       form_.get<Image>("PersonImg").setVisible(false);
-      if (currentLevel_ >= 1 && currentLevel_ <= LevelsU::kLevelCount - 1) {
+      if (currentLevel_ >= 1 && currentLevel_ <= levels::kLevelCount - 1) {
         showMessage(templateText("M1"));
       } else {
         // AdvanceLevel has moved on to the next game.
@@ -276,7 +276,7 @@ void MainGame::Timer1Timer() {
       break;
     }
     case 54:
-      PlaySound(15);
+      sound::PlaySound(15);
       break;
     default:
       // 0, and the states of the games that share this timer.

@@ -8,7 +8,7 @@
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
-namespace Init {
+namespace settings {
 
 namespace {
 
@@ -257,7 +257,7 @@ void setFormTag(const char* form, int tag) {
 
 }  // namespace
 
-SettingsStore& settings() {
+SettingsStore& current() {
   static SettingsStore store([] {
     MachineFacts facts;
     facts.arguments = [] { return ui::system().arguments(); };
@@ -304,7 +304,7 @@ void RestoreFormState(SettingsStore& store) {
   }
 }
 
-void RestoreFormState() { RestoreFormState(settings()); }
+void RestoreFormState() { RestoreFormState(current()); }
 
 void ApplyDefaultSettings() {
   for (const char* name : {"CheckBox1", "CheckBox2"})
@@ -337,7 +337,7 @@ void SaveGameState(const GameNumbers& numbers) {
   setFormTag("TogDlg", numbers.totalScore);
   setFormTag("Form1", numbers.currentGame);
   if (auto* speed = findOn<ui::TrackBar>("Form1", "TrackBar1")) setFormTag("TintoyF", speed->position());
-  SettingsStore& store = settings();
+  SettingsStore& store = current();
   store.SavedSinceLoad = false;
   try {
     store.SaveSettings();
@@ -350,7 +350,7 @@ void SaveGameState(const GameNumbers& numbers) {
 }
 
 void ReportUnreadableSettings() {
-  SettingsStore& store = settings();
+  SettingsStore& store = current();
   if (!store.fileUnreadable()) return;
   auto* tmpl = findOn<ui::Label>("Res", "inireaderror");
   QString text = tmpl ? tmpl->caption() : QStringLiteral("inireaderror");
@@ -376,4 +376,4 @@ void SaveGameState() {
   SaveGameState(current);
 }
 
-}  // namespace Init
+}  // namespace settings

@@ -1,20 +1,20 @@
-// Init (form section): the saved state of every window and of its persistent controls,
+// The saved state of every window and of its persistent controls,
 // the built-in defaults, and the checkpoint save with its error message.
 #pragma once
 
 #include <cstddef>
 
-#include "settings/Init.h"
+#include "settings/SettingsStore.h"
 
 namespace ui {
 class Form;
 }
 
-namespace Init {
+namespace settings {
 
 // The program's one settings store. Its machine facts come from ui::system() and its
 // form-section hooks are SaveFormState and RestoreFormState.
-SettingsStore& settings();
+SettingsStore& current();
 
 // The integer a window or control Tag holds when no best result exists yet: 9998 in
 // both halves of a packed pair (high * 10000 + low).
@@ -71,4 +71,4 @@ void SaveGameState(const GameNumbers& numbers);
 void ReportUnreadableSettings();
 void SaveGameState();
 
-}  // namespace Init
+}  // namespace settings

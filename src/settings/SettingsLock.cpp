@@ -20,9 +20,9 @@
 #include <QSysInfo>
 #include <cerrno>
 
-#include "settings/Init.h"
+#include "settings/SettingsStore.h"
 
-namespace Init {
+namespace settings {
 
 namespace {
 
@@ -86,4 +86,4 @@ void SettingsLock::release() {
   fd_ = -1;
 }
 
-}  // namespace Init
+}  // namespace settings

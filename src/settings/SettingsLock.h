@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace Init {
+namespace settings {
 
 // Two copies on one settings file used to lose whatever the first saved when the second
 // closed. Now the first copy holds "<settings file>.lock"; a second copy runs read-only
@@ -30,4 +30,4 @@ class SettingsLock {
   QString fileName_;
 };
 
-}  // namespace Init
+}  // namespace settings

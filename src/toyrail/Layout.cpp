@@ -4,7 +4,7 @@
 #include <cctype>
 #include <limits>
 
-namespace TintoyU {
+namespace toyrail {
 
 namespace {
 
@@ -168,4 +168,4 @@ Layout ParseLayoutText(std::string_view text) {
   return reader.finish();
 }
 
-}  // namespace TintoyU
+}  // namespace toyrail

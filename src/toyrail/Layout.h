@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace TintoyU {
+namespace toyrail {
 
 constexpr int kCols = 7;
 constexpr int kRows = 5;
@@ -92,4 +92,4 @@ class LayoutFileReader {
 // Reads the whole text (tests and small inputs): splits lines at CR LF, LF or CR.
 Layout ParseLayoutText(std::string_view text);
 
-}  // namespace TintoyU
+}  // namespace toyrail

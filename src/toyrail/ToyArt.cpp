@@ -8,7 +8,7 @@
 #include "toyrail/Train.h"
 #include "ui/ArtCache.h"
 
-namespace TintoyU {
+namespace toyrail {
 
 namespace {
 
@@ -97,4 +97,4 @@ QStringList ToyArtIds() {
   return ids;
 }
 
-}  // namespace TintoyU
+}  // namespace toyrail

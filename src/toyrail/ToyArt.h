@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QStringList>
 
-namespace TintoyU {
+namespace toyrail {
 
 // 16 tiles of 87 x 87, kind k at x = 87k, on a transparent ground; rails over the track
 // map's rails.
@@ -33,4 +33,4 @@ constexpr int kPlaceCursorHotY = 16;
 // Every element id the toy railway draws from.
 QStringList ToyArtIds();
 
-}  // namespace TintoyU
+}  // namespace toyrail

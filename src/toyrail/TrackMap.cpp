@@ -7,7 +7,7 @@
 #include <new>
 #include <numbers>
 
-namespace TintoyU {
+namespace toyrail {
 
 namespace {
 
@@ -161,4 +161,4 @@ void DrawTrackMap(TrackMap& map, const Layout& layout) {
   map.shownKinds_ = kinds;
 }
 
-}  // namespace TintoyU
+}  // namespace toyrail

@@ -11,7 +11,7 @@
 
 #include "toyrail/Layout.h"
 
-namespace TintoyU {
+namespace toyrail {
 
 // Colour values as the game stores them: R + 256 G + 65536 B.
 constexpr std::uint32_t ColourValue(int r, int g, int b) {
@@ -83,4 +83,4 @@ const TrackMap& TrackTiles();
 // tiles that differ drawn again.
 void DrawTrackMap(TrackMap& map, const Layout& layout);
 
-}  // namespace TintoyU
+}  // namespace toyrail

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace TintoyU {
+namespace toyrail {
 
 namespace {
 
@@ -212,4 +212,4 @@ int TickPacer::advance(std::int64_t now, int interval, int ran) {
   return static_cast<int>(std::max<std::int64_t>(1, due_ - now));
 }
 
-}  // namespace TintoyU
+}  // namespace toyrail

@@ -9,7 +9,7 @@
 #include "toyrail/Layout.h"
 #include "toyrail/TrackMap.h"
 
-namespace TintoyU {
+namespace toyrail {
 
 // Sounds of the run.
 constexpr int kSoundContinue = 23;
@@ -126,4 +126,4 @@ class TickPacer {
   std::int64_t due_ = 0;
 };
 
-}  // namespace TintoyU
+}  // namespace toyrail

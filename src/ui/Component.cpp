@@ -21,8 +21,8 @@
 #include <QStyleOptionFocusRect>
 
 #include "ui/FocusMark.h"
-#include "ui/Palette.h"
 #include "ui/Form.h"
+#include "ui/Palette.h"
 #include "ui/Ports.h"
 
 namespace ui {

@@ -10,6 +10,7 @@
 
 #include "ui/Canvas.h"
 #include "ui/Font.h"
+#include "ui/Keys.h"
 
 class QWidget;
 class QLabel;
@@ -43,20 +44,6 @@ struct Shift {
   // A key press that the keyboard repeats because the key is held down.
   bool repeat = false;
 };
-
-// Key codes are the classic virtual-key numbers (Escape 27, Space 32, F1 112, ...).
-int virtualKey(int qtKey);
-// The virtual-key numbers the game's handlers test for.
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyP = 80;
-constexpr int kKeyF1 = 112;
 
 // The mouse over a picture or a grid: press, move and release at a point of the control.
 struct MouseEvents {

@@ -9,13 +9,15 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <vector>
 
 #include "app/AppMain.h"
-#include "app/MainU.h"
-#include "app/TogDlgU.h"
-#include "maingame/MainScene.h"
+#include "app/DialogPanels.h"
+#include "app/MainWindow.h"
 #include "settings/FormState.h"
 #include "settings/Win1252.h"
+#include "sound/SoundService.h"
+#include "sound/SoundTable.h"
 #include "support/Fakes.h"
 #include "ui/FocusMark.h"
 #include "ui/Form.h"
@@ -55,7 +57,7 @@ class AppTest : public ::testing::Test {
     // The keyboard's use is the program's, not a window's: the next test starts unused.
     ui::FocusMark::setKeyboardInUse(false);
     ui::Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
   }
 
   void setSettingsFile(const QString& path) {
@@ -66,17 +68,17 @@ class AppTest : public ::testing::Test {
   void restart() {
     main().FormClose();
     ui::Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
     app::createForms();
     main().FormShow();
     app::finishStartUp();
   }
 
-  MainU::TForm1& main() {
-    return static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  mainwindow::TForm1& main() {
+    return static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   }
-  TogDlgU::TTogDlg& dlg() {
-    return static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
+  dialog::TTogDlg& dlg() {
+    return static_cast<dialog::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
   }
   ui::Form& form(const char* name) { return *ui::Application::instance().find(QString::fromLatin1(name)); }
 
@@ -108,14 +110,41 @@ class ShownAppTest : public AppTest {
     AppTest::SetUp();
     main().FormShow();
     app::finishStartUp();
-    maingame::soundService() = {true, true};
+    sound::soundService() = {true, true};
   }
   void TearDown() override {
-    maingame::soundService() = {};
+    sound::soundService() = {};
     AppTest::TearDown();
   }
   template <class T>
   T& control(const char* name) {
     return main().get<T>(QString::fromLatin1(name));
+  }
+
+  // The sounds played so far, each named by the first of `numbers` whose segment it is
+  // (several numbers share a segment); sounds of none of them are left out.
+  std::vector<int> soundsPlayed(const std::vector<int>& numbers) const {
+    std::vector<int> out;
+    for (const auto& p : fake.sound->played)
+      for (int n : numbers)
+        if (const auto seg = sound::soundSegment(n); seg && seg->startMs == p.fromMs && seg->endMs == p.toMs) {
+          out.push_back(n);
+          break;
+        }
+    return out;
+  }
+  // How often sound n (its segment) has played so far.
+  int plays(int n) const { return int(soundsPlayed({n}).size()); }
+  // Whether the last sound played is sound n's segment.
+  bool lastPlayedIs(int n) const {
+    const auto seg = sound::soundSegment(n);
+    return seg && !fake.sound->played.empty() && fake.sound->played.back().fromMs == seg->startMs &&
+           fake.sound->played.back().toMs == seg->endMs;
+  }
+  void forgetSounds() { fake.sound->played.clear(); }
+  static std::vector<int> soundRange(int first, int last) {
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+    return numbers;
   }
 };

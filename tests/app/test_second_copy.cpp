@@ -29,7 +29,7 @@ class SecondCopyTest : public AppTest {
   }
   void restartFormsOnly() {
     ui::Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
     app::createForms();
     fake.dialogs->messages.clear();
   }

@@ -12,10 +12,10 @@
 #include <QWidget>
 
 #include "AppFixture.h"
-#include "support/RatioCheck.h"
 #include "app/HelpPages.h"
-#include "maingame/LevelsU.h"
-#include "maingame/MainScene.h"
+#include "maingame/LevelCatalogue.h"
+#include "sound/SoundService.h"
+#include "support/RatioCheck.h"
 #include "ui/ArtCache.h"
 #include "ui/FocusMark.h"
 
@@ -29,11 +29,11 @@ class StartPageTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    maingame::soundService() = {};
+    sound::soundService() = {};
   }
   void TearDown() override {
     if (!oldCwd.isEmpty()) QDir::setCurrent(oldCwd);
-    maingame::soundService() = {};
+    sound::soundService() = {};
     AppTest::TearDown();
   }
 
@@ -94,7 +94,7 @@ class StartPageTest : public AppTest {
   // New windows before the next case of a table, on the same settings file.
   void freshWindows() {
     ui::Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
     app::createForms();
   }
 
@@ -112,7 +112,7 @@ class StartPageTest : public AppTest {
 
 TEST_F(StartPageTest, LevelBoxFollowsTheGameAndOneLevelGamesPinLevel14) {
   main().FormShow();
-  ASSERT_TRUE(LevelsU::isPairsGame(2) && !LevelsU::isPairsGame(3));
+  ASSERT_TRUE(levels::isPairsGame(2) && !levels::isPairsGame(3));
   const QString oneLevel = form("Res").get<Label>("lh_level").caption();
   pick(games(), 3);
   pick(levels(), 6);
@@ -131,7 +131,7 @@ TEST_F(StartPageTest, LevelBoxFollowsTheGameAndOneLevelGamesPinLevel14) {
   EXPECT_EQ(levels().itemIndex(), 14);
   EXPECT_EQ(main().currentLevel, 14);
   QString names = form("Res").get<Label>("la_level").caption();
-  EXPECT_EQ(levels().items().value(0), Init::TakeListItem(names));
+  EXPECT_EQ(levels().items().value(0), settings::TakeListItem(names));
 }
 
 TEST_F(StartPageTest, WithoutLanguageFilesTheLevelBoxShowsTheTemplateNames) {
@@ -258,11 +258,11 @@ TEST_F(StartPageTest, OptionControlsAndTheRecordsMenuWearTheGamesLook) {
 TEST_F(StartPageTest, SoundOptionsOpenOrSilenceTheSoundFile) {
   main().FormShow();
   const QString wav = soundFileBesideTheGame();
-  auto& service = maingame::soundService();
+  auto& service = sound::soundService();
   box("CheckBox1").setChecked(false);
   box("CheckBox1").onClick();
   EXPECT_FALSE(service.soundsLoaded);
-  maingame::PlaySound(1);
+  sound::PlaySound(1);
   EXPECT_TRUE(fake.sound->played.empty());
 
   service.playerFree = false;  // a long sound was cut short by a dialog
@@ -271,7 +271,7 @@ TEST_F(StartPageTest, SoundOptionsOpenOrSilenceTheSoundFile) {
   EXPECT_TRUE(service.soundsLoaded);
   EXPECT_TRUE(service.playerFree);
   EXPECT_EQ(fake.sound->opened, QStringList{wav});
-  maingame::PlaySound(1);
+  sound::PlaySound(1);
   EXPECT_EQ(fake.sound->played.size(), 1u);
 
   // The bell box applies the options too; the open file is kept.
@@ -296,7 +296,7 @@ TEST_F(StartPageTest, SpilResetsOptionsGameNumbersAndTheUnlockCount) {
   for (const char* f : {"Form1", "Res", "TogDlg"}) form(f).setTag(5);
   form("BlokF").setTag(40);
   const QString wav = soundFileBesideTheGame();
-  maingame::soundService().playerFree = false;
+  sound::soundService().playerFree = false;
 
   fake.dialogs->click(QStringLiteral("JaBtn"));
   click("Spil1");
@@ -304,8 +304,8 @@ TEST_F(StartPageTest, SpilResetsOptionsGameNumbersAndTheUnlockCount) {
   EXPECT_TRUE(box("CheckBox2").checked());
   EXPECT_FALSE(box("CheckBox3").checked());
   EXPECT_TRUE(box("CheckBox4").checked()) << "this reset turns the prize option on";
-  EXPECT_TRUE(maingame::soundService().soundsLoaded);
-  EXPECT_TRUE(maingame::soundService().playerFree);
+  EXPECT_TRUE(sound::soundService().soundsLoaded);
+  EXPECT_TRUE(sound::soundService().playerFree);
   EXPECT_EQ(fake.sound->opened, QStringList{wav});
   EXPECT_EQ(unlock.tag(), 0);
   EXPECT_FALSE(unlock.enabled());
@@ -363,8 +363,8 @@ TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
     EXPECT_EQ(numbers().first, c.small);
     EXPECT_EQ(numbers().second, c.large);
   }
-  EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
-  EXPECT_EQ(form("BagF").tag(), Init::kPackedNone);
+  EXPECT_EQ(form("BlokF").tag(), settings::kPackedNone);
+  EXPECT_EQ(form("BagF").tag(), settings::kPackedNone);
   EXPECT_TRUE(fake.dialogs->messages.isEmpty()) << "the resets ask nothing";
 }
 
@@ -507,9 +507,9 @@ TEST_F(StartPageTest, OptionAndDialogTextsFitTheirControlsInBothLanguages) {
       int kind;
       const char *panel, *label, *below;
     };
-    for (const Text& t : {Text{TogDlgU::kAbort, "P2", "Label1", "YesBtn"}, Text{TogDlgU::kMessage, "P3", "Label2", "OkBtn"},
-                          Text{TogDlgU::kHighscore, "P4", "Label4", "HScloseBtn"},
-                          Text{TogDlgU::kHighscore, "P4", "Label6", "HScloseBtn"}}) {
+    for (const Text& t : {Text{dialog::kAbort, "P2", "Label1", "YesBtn"}, Text{dialog::kMessage, "P3", "Label2", "OkBtn"},
+                          Text{dialog::kHighscore, "P4", "Label4", "HScloseBtn"},
+                          Text{dialog::kHighscore, "P4", "Label6", "HScloseBtn"}}) {
       dlg().ArrangePanel(t.kind);
       const auto& l = dlg().get<Label>(QString::fromLatin1(t.label));
       const QRect r = l.bounds();

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "AppFixture.h"
-#include "maingame/LevelsU.h"
-#include "texts/SprogU.h"
+#include "maingame/LevelCatalogue.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ TEST_F(StartupStateTest, FirstStartWritesTheFileWithEveryWindowInCreationOrder) 
                         "F:BlokF", "F:BaneF", "F:GodsF", "F:BagF", "F:SlideF"});
   EXPECT_TRUE(lines.contains(QStringLiteral("C:Form1:AllowEditBtn\u00B6false\u00B61")));
   EXPECT_TRUE(lines.contains(QStringLiteral("C:TogDlg:DemoBtn3\u00B6false\u00B63")));
-  EXPECT_FALSE(Init::settings().isPrepared()) << "the store is released after the last save";
+  EXPECT_FALSE(settings::current().isPrepared()) << "the store is released after the last save";
 }
 
 TEST_F(StartupStateTest, OptionsAndGameNumbersComeBackAfterARestart) {
   int game = 1;  // a game of 15 levels, whose level box takes the stored level
-  while (LevelsU::isPairsGame(game)) ++game;
-  ASSERT_LT(game, LevelsU::gameCount);
+  while (levels::isPairsGame(game)) ++game;
+  ASSERT_LT(game, levels::gameCount);
   main().FormShow();
   main().get<CheckBox>("UKRB").setChecked(true);
   main().DKRBClick();
@@ -92,7 +92,7 @@ TEST_F(StartupStateTest, SettingsOfPagesNotMadeYetSurviveACloseAndComeBackLate) 
   ASSERT_TRUE(iniLines().contains(QStringLiteral("C:Form1:TrackBar1\u00B67\u00B60")));
 
   ui::Application::instance().destroyForms();
-  Init::settings().release();
+  settings::current().release();
   app::createForms();
   main().FormShow();
   EXPECT_FALSE(main().contentMade());
@@ -101,7 +101,7 @@ TEST_F(StartupStateTest, SettingsOfPagesNotMadeYetSurviveACloseAndComeBackLate) 
   EXPECT_EQ(iniBytes(), saved);
 
   ui::Application::instance().destroyForms();
-  Init::settings().release();
+  settings::current().release();
   app::createForms();
   main().FormShow();
   EXPECT_EQ(main().get<TrackBar>("TrackBar1").position(), 7);
@@ -140,7 +140,7 @@ TEST_F(StartupStateTest, FileOfAnotherLayoutKeepsPositionsAndLanguageButGetsTheD
   EXPECT_FALSE(main().get<SpeedButton>("AllowEditBtn").enabled());
   EXPECT_EQ(main().currentGame, 0);
   EXPECT_EQ(main().totalScore, 0);
-  EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
+  EXPECT_EQ(form("BlokF").tag(), settings::kPackedNone);
   EXPECT_EQ(form("GodsF").tag(), 0);
   // What the defaults do not set comes from the file.
   EXPECT_TRUE(main().get<CheckBox>("UKRB").checked());
@@ -179,7 +179,7 @@ TEST_F(StartupStateTest, CountersResetToZeroComeBackAsTheirDefaults) {
   app::createForms();
   main().FormShow();
   EXPECT_EQ(main().get<SpeedButton>("AllowEditBtn").tag(), 1);
-  EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
+  EXPECT_EQ(form("BlokF").tag(), settings::kPackedNone);
 }
 
 TEST_F(StartupStateTest, LanguageSwitchChangesTextsPicturesAndBack) {
@@ -241,7 +241,7 @@ TEST_F(StartupStateTest, FailedSaveOnCloseShowsTheSettingsErrorWithTheFileName) 
   ASSERT_TRUE(wording.contains(QStringLiteral("#1"))) << "the Danish file's template";
   main().FormClose();
   ASSERT_EQ(fake.dialogs->messages.size(), 1);
-  EXPECT_EQ(fake.dialogs->messages[0], SprogU::FillTemplate(wording, QStringLiteral("#1"), blocked, true));
+  EXPECT_EQ(fake.dialogs->messages[0], language::FillTemplate(wording, QStringLiteral("#1"), blocked, true));
 }
 
 // ---- damaged and unreadable settings files ----
@@ -296,7 +296,7 @@ TEST_F(StartupStateTest, ADamagedFileKeepsWhatItStillHoldsAndAChangedOptionOverR
     // The damaged file is what the next start finds.
     main().FormClose();
     ui::Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
     {
       QFile f(iniFile);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -336,7 +336,7 @@ TEST_F(StartupStateTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
       {"far too large",
        [](const QString& p) {
          QFile f(p);
-         return f.open(QIODevice::WriteOnly) && f.resize(Init::kMaxSettingsBytes + 1);
+         return f.open(QIODevice::WriteOnly) && f.resize(settings::kMaxSettingsBytes + 1);
        }},
   };
   int n = 0;
@@ -351,7 +351,7 @@ TEST_F(StartupStateTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
     ASSERT_EQ(fake.dialogs->messages.size(), 1);
     const QString wording = form("Res").get<Label>("inireaderror").caption();
     ASSERT_TRUE(wording.contains(QStringLiteral("#1"))) << "the language file's template";
-    EXPECT_EQ(fake.dialogs->messages[0], SprogU::FillTemplate(wording, QStringLiteral("#1"), path, true));
+    EXPECT_EQ(fake.dialogs->messages[0], language::FillTemplate(wording, QStringLiteral("#1"), path, true));
     main().SaveGameState();
     main().FormClose();
     const QFileInfo after(path);

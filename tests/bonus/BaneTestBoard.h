@@ -12,7 +12,7 @@
 
 namespace banetest {
 
-using namespace BaneU;
+using namespace bane;
 
 // Draws come from `script` while it lasts, then count up.
 class ScriptedRandom : public ui::Random {

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "app/AppFixture.h"
-#include "bonus/bagU.h"
-#include "maingame/MainScene.h"
-#include "maingame/SoundTable.h"
-#include "texts/SprogU.h"
+#include "bonus/BagagePage.h"
+#include "sound/SoundService.h"
+#include "texts/Language.h"
 #include "ui/ArtCache.h"
 #include "ui/Random.h"
 
 namespace {
 
 using namespace ui;
-using bagU::BagagePage;
+using bagage::BagagePage;
 
 const std::vector<std::string> kAlmostFull = {"A23451", "451234", "234512", "512345", "345123", "1234.1"};
 
@@ -34,7 +33,7 @@ class BagageTest : public ShownAppTest {
     };
   }
   BagagePage& page() { return static_cast<BagagePage&>(*main().pageGame(4)); }
-  bagU::BagageBoard& board() { return page().board; }
+  bagage::BagageBoard& board() { return page().board; }
   DrawGrid& grid() { return main().get<DrawGrid>("BagageGrid"); }
   Label& message() { return main().get<Label>("Label4"); }
   Image& app() { return main().get<Image>("BagageApp"); }
@@ -61,7 +60,7 @@ class BagageTest : public ShownAppTest {
     for (int r = 0; r < b.settings.rows; ++r)
       for (int c = 0; c < b.settings.columns; ++c) {
         const char ch = rows.at(r).at(c);
-        bagU::BagageCell cell;
+        bagage::BagageCell cell;
         cell.labelled = ch == '.' || (ch >= '1' && ch <= '5') || (ch >= 'A' && ch <= 'E');
         if (ch >= '1' && ch <= '5') cell.kind = ch - '0';
         if (ch >= 'a' && ch <= 'e') cell.kind = ch - 'a' + 1;
@@ -71,22 +70,10 @@ class BagageTest : public ShownAppTest {
   }
 
   // The numbers of the sounds played (Bagage's own numbers, found by their segments).
-  std::vector<int> sounds() const {
-    static const int kNumbers[] = {9, 10, 26, 27, 41, 76, 78, 86};
-    std::vector<int> out;
-    for (const auto& p : fake.sound->played)
-      for (int n : kNumbers) {
-        const auto seg = maingame::soundSegment(n);
-        if (seg && seg->startMs == p.fromMs && seg->endMs == p.toMs) {
-          out.push_back(n);
-          break;
-        }
-      }
-    return out;
-  }
+  std::vector<int> sounds() const { return soundsPlayed({9, 10, 26, 27, 41, 76, 78, 86}); }
   void forget() {
     states.clear();
-    fake.sound->played.clear();
+    forgetSounds();
   }
 
   std::vector<int> states;
@@ -97,7 +84,7 @@ TEST_F(BagageTest, StartUpLaysOutThePageAndShowingItDealsANewGame) {
   EXPECT_EQ(grid().left(), main().get<Control>("ReturBtn2").left());
   EXPECT_EQ(main().get<Label>("Label3").top(), grid().top());
   EXPECT_FALSE(app().visible());
-  EXPECT_EQ(app().bounds(), QRect(460, 330, bagU::kAppWidth, bagU::kAppHeight));
+  EXPECT_EQ(app().bounds(), QRect(460, 330, bagage::kAppWidth, bagage::kAppHeight));
   EXPECT_TRUE(main().get<RadioButton>("bagageRB1").checked());
   EXPECT_EQ(board().suitcaseCount(), 0) << "no game before the page is shown";
 
@@ -131,7 +118,7 @@ TEST_F(BagageTest, AMoveWithoutARunBringsTheAnnouncedSuitcases) {
   EXPECT_EQ(board().announcedCount(), 3);
   EXPECT_EQ(board().moves, 1);
   EXPECT_FALSE(page().busy);
-  EXPECT_EQ(message().caption(), SprogU::FillTemplate(SprogU::FillTemplate(templ("Label5"), "#1", 1), "#3", 0));
+  EXPECT_EQ(message().caption(), language::FillTemplate(language::FillTemplate(templ("Label5"), "#1", 1), "#3", 0));
 }
 
 TEST_F(BagageTest, ARunIsTakenAwayAndNothingArrives) {
@@ -200,7 +187,7 @@ TEST_F(BagageTest, WinsStoreTheBestOfTheModeAndAnEqualOneShowsTheOld) {
   EXPECT_EQ(states.back(), 560);
   EXPECT_EQ(bagF().tag(), 37 * 10000 + low);
   EXPECT_EQ(message().caption(),
-            SprogU::FillTemplate(SprogU::FillTemplate(templ("Label2"), "#1", 37), "#3", 5));
+            language::FillTemplate(language::FillTemplate(templ("Label2"), "#1", 37), "#3", 5));
   EXPECT_EQ(board().announcedCount(), 0);
   EXPECT_TRUE(page().busy);
   EXPECT_EQ(sounds().back(), 76);
@@ -213,8 +200,8 @@ TEST_F(BagageTest, WinsStoreTheBestOfTheModeAndAnEqualOneShowsTheOld) {
   EXPECT_EQ(bagF().tag(), 37 * 10000 + low);
   const QString text = message().caption();
   EXPECT_TRUE(text.contains(QStringLiteral("best is 37 moves"))) << text.toStdString();
-  EXPECT_EQ(text, SprogU::FillTemplate(
-                      SprogU::FillTemplate(SprogU::FillTemplate(templ("Label1"), "#1", 37), "#2", 37), "#3", 5));
+  EXPECT_EQ(text, language::FillTemplate(
+                      language::FillTemplate(language::FillTemplate(templ("Label1"), "#1", 37), "#2", 37), "#3", 5));
 
   // The 64 board keeps its own best.
   choose("bagageRB1");
@@ -239,7 +226,7 @@ TEST_F(BagageTest, TheBestSurvivesARestartAndADamagedOneCountsAsNone) {
   // A settings file whose stored bests are not a number: no best in either size.
   main().FormClose();
   ui::Application::instance().destroyForms();
-  Init::settings().release();
+  settings::current().release();
   QStringList lines = iniLines();
   for (QString& line : lines)
     if (line.startsWith(QStringLiteral("F:BagF\u00B6"))) {
@@ -251,7 +238,7 @@ TEST_F(BagageTest, TheBestSurvivesARestartAndADamagedOneCountsAsNone) {
   writeIni(lines);
   app::createForms();
   main().FormShow();
-  EXPECT_EQ(bagF().tag(), bagU::PackedBest::kDefault);
+  EXPECT_EQ(bagF().tag(), bagage::PackedBest::kDefault);
 }
 
 TEST_F(BagageTest, AFullBoardLosesShowsTheToyAndPlaysTheTune) {
@@ -266,7 +253,7 @@ TEST_F(BagageTest, AFullBoardLosesShowsTheToyAndPlaysTheTune) {
   EXPECT_EQ(states, (std::vector<int>{500, 510, 540, 570, 580}));
   EXPECT_EQ(sounds(), (std::vector<int>{9, 86, 26, 27, 26, 27, 26, 27}));
   EXPECT_TRUE(app().visible());
-  EXPECT_EQ(message().caption(), SprogU::FillTemplate(SprogU::FillTemplate(templ("Label3"), "#1", 1), "#3", 0));
+  EXPECT_EQ(message().caption(), language::FillTemplate(language::FillTemplate(templ("Label3"), "#1", 1), "#3", 0));
   click(0, 0);
   EXPECT_EQ(board().held.kind, 0) << "no clicks after the end";
 
@@ -322,7 +309,7 @@ TEST_F(BagageTest, TextsFitTheirPlacesInBothLanguages) {
     EXPECT_GT(text.height(), 100);
     EXPECT_GE(text.left(), grid().bounds().right() + 8) << "beside the board";
     EXPECT_LE(text.bounds().right(), 690);
-    EXPECT_LT(text.bounds().bottom(), bagU::kToyCornerY) << "above the toy's photo";
+    EXPECT_LT(text.bounds().bottom(), bagage::kToyCornerY) << "above the toy's photo";
     // The longest message of the game, with large numbers.
     board().moves = 1234;
     board().labelledTaken = 64;
@@ -343,19 +330,19 @@ TEST_F(BagageTest, DrawsEveryLookAtTheDevicePixelRatio) {
   for (qreal dpr : {1.0, 2.0})
     for (int size : {64, 48})
       for (int look = 0; look < 4; ++look) {
-        const QImage strip = bagU::BagageStrip(look, size, dpr);
+        const QImage strip = bagage::BagageStrip(look, size, dpr);
         EXPECT_EQ(strip.size(), QSize(7 * size, size) * dpr);
         EXPECT_EQ(strip.deviceIndependentSize().toSize(), QSize(7 * size, size));
       }
-  for (const QString& id : bagU::BagageArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
-  EXPECT_EQ(bagU::BagagePagePicture(2.0).size(), QSize(1400, 1090));
-  EXPECT_EQ(bagU::BagageAppPicture().size(), QSize(bagU::kAppWidth, bagU::kAppHeight));
+  for (const QString& id : bagage::BagageArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
+  EXPECT_EQ(bagage::BagagePagePicture(2.0).size(), QSize(1400, 1090));
+  EXPECT_EQ(bagage::BagageAppPicture().size(), QSize(bagage::kAppWidth, bagage::kAppHeight));
 
   // Every picture of a strip differs from the others, and every look from the others.
   auto square = [](const QImage& strip, int k, int size) { return strip.copy(k * size, 0, size, size); };
   QSet<QByteArray> seen;
   for (int look = 0; look < 4; ++look) {
-    const QImage strip = bagU::BagageStrip(look, 64);
+    const QImage strip = bagage::BagageStrip(look, 64);
     for (int k = 0; k < 7; ++k) {
       const QImage s = square(strip, k, 64);
       seen.insert(QByteArray(reinterpret_cast<const char*>(s.constBits()), int(s.sizeInBytes())));
@@ -368,7 +355,7 @@ TEST_F(BagageTest, DrawsEveryLookAtTheDevicePixelRatio) {
   setBoard({"......", "......", "......", "......", "......", "......"});
   board().at(2, 3).kind = 4;
   const QImage shot = grid().widget()->grab().toImage();
-  const QImage expected = square(bagU::BagageStrip(bagU::kLabelled, 64, shot.devicePixelRatio()), 4, 64);
+  const QImage expected = square(bagage::BagageStrip(bagage::kLabelled, 64, shot.devicePixelRatio()), 4, 64);
   EXPECT_EQ(shot.pixel(QPoint(2 * 64 + 32, 3 * 64 + 40) * shot.devicePixelRatio()),
             expected.pixel(QPoint(32, 40) * expected.devicePixelRatio()));
 }

@@ -9,7 +9,7 @@
 #include "bonus/BagageRules.h"
 #include "ui/Random.h"
 
-using namespace bagU;
+using namespace bagage;
 
 namespace {
 

@@ -7,15 +7,14 @@
 
 #include "../app/AppFixture.h"
 #include "BaneTestBoard.h"
-#include "bonus/BaneU.h"
-#include "maingame/MainScene.h"
-#include "maingame/SoundTable.h"
+#include "bonus/BanePage.h"
+#include "sound/SoundService.h"
 #include "ui/ArtCache.h"
 
 namespace {
 
 using namespace ui;
-using namespace BaneU;
+using namespace bane;
 
 class BanePageTest : public ShownAppTest {
  protected:
@@ -52,18 +51,7 @@ class BanePageTest : public ShownAppTest {
   std::vector<int> states;
 
   // Bane's sounds played so far (the segments of 51 to 60).
-  std::vector<int> sounds() const {
-    std::vector<int> numbers;
-    for (const auto& p : fake.sound->played)
-      for (int n = 51; n <= 60; ++n) {
-        const auto seg = maingame::soundSegment(n);
-        if (seg && seg->startMs == p.fromMs && seg->endMs == p.toMs) {
-          numbers.push_back(n);
-          break;
-        }
-      }
-    return numbers;
-  }
+  std::vector<int> sounds() const { return soundsPlayed(soundRange(51, 60)); }
   int count(int n) const {
     const auto s = sounds();
     return int(std::count(s.begin(), s.end(), n));

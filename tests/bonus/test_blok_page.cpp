@@ -7,23 +7,23 @@
 
 #include "BlokText.h"
 #include "app/AppFixture.h"
-#include "bonus/BlokU.h"
-#include "maingame/MainScene.h"
-#include "maingame/SoundTable.h"
+#include "bonus/BlokPage.h"
+#include "sound/SoundService.h"
+#include "sound/SoundTable.h"
 #include "ui/ArtCache.h"
 
 namespace {
 
 using namespace ui;
-using BlokU::BlokPos;
+using blok::BlokPos;
 using Rows = std::vector<std::string>;
 
-constexpr int kCell = BlokU::kBlokCellSize + 1;
+constexpr int kCell = blok::kBlokCellSize + 1;
 
 class BlokPageTest : public AppTest {
  protected:
   void TearDown() override {
-    maingame::soundService() = {};
+    sound::soundService() = {};
     AppTest::TearDown();
   }
 
@@ -31,12 +31,12 @@ class BlokPageTest : public AppTest {
   void start() {
     main().FormShow();
     app::finishStartUp();
-    maingame::soundService() = {true, true};
+    sound::soundService() = {true, true};
   }
   void showPage() { main().BonusBtnClick(1); }
 
-  BlokU::TBlokPage& blok() { return dynamic_cast<BlokU::TBlokPage&>(*main().pageGame(6)); }
-  BlokU::BlokGame& game() { return blok().game; }
+  blok::BlokPage& blok() { return dynamic_cast<blok::BlokPage&>(*main().pageGame(6)); }
+  blok::BlokGame& game() { return blok().game; }
   DrawGrid& grid() { return main().get<DrawGrid>("BlokGrid"); }
   template <class T = Control>
   T& on(const char* name) {
@@ -73,7 +73,7 @@ class BlokPageTest : public AppTest {
     return out;
   }
   static std::pair<int, int> segment(int n) {
-    for (const auto& s : maingame::kSoundTable)
+    for (const auto& s : sound::kSoundTable)
       if (s.number == n) return {s.startMs, s.endMs};
     return {};
   }
@@ -103,21 +103,21 @@ TEST_F(BlokPageTest, StartUpPlacesThePageAndThePicturesWaitForItsFirstShow) {
   EXPECT_EQ(on<Image>("BlokpanelImg").canvas().image().size(), QSize(252, 82));
   EXPECT_EQ(on<Image>("BlokpanelImg2").canvas().image().size(), QSize(109, 149));
   EXPECT_EQ(on<Image>("skiltb2").canvas().image().size(), QSize(120, 120));
-  EXPECT_EQ(game().BlocksLeft, BlokU::kBlokCells);
-  EXPECT_EQ(game().countBlocks(), BlokU::kBlokCells);
+  EXPECT_EQ(game().BlocksLeft, blok::kBlokCells);
+  EXPECT_EQ(game().countBlocks(), blok::kBlokCells);
 }
 
 TEST_F(BlokPageTest, EveryArtIdExistsAndTheStripsHaveTheirSize) {
-  for (const QString& id : BlokU::BlokArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
+  for (const QString& id : blok::BlokArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
   for (qreal dpr : {1.0, 2.0}) {
     for (bool sel : {false, true}) {
-      const QImage strip = BlokU::BlokStrip(sel, dpr);
+      const QImage strip = blok::BlokStrip(sel, dpr);
       EXPECT_EQ(strip.size(), QSize(340, 34) * dpr);
       EXPECT_EQ(strip.devicePixelRatio(), dpr);
     }
   }
   // Ten different pictures, each covering its cell, and every highlight lighter.
-  const QImage plain = BlokU::BlokStrip(false), bright = BlokU::BlokStrip(true);
+  const QImage plain = blok::BlokStrip(false), bright = blok::BlokStrip(true);
   std::vector<QImage> cells;
   for (int i = 0; i < 10; ++i) {
     const QImage cell = plain.copy(i * 34, 0, 34, 34);
@@ -219,14 +219,14 @@ TEST_F(BlokPageTest, StuckShowsThePanelAfter200msAndReplaysTheSameLayoutFromZero
   fake.sound->played.clear();
   bool panelBeforeTheWait = true;
   fake.clock->onPause = [&](int ms) {
-    if (ms == BlokU::kStuckWaitMs) panelBeforeTheWait = on("BlokPanel2").visible();
+    if (ms == blok::kStuckWaitMs) panelBeforeTheWait = on("BlokPanel2").visible();
   };
   const auto t0 = fake.clock->now();
   press(0, 10);
   fake.clock->onPause = nullptr;
   EXPECT_FALSE(panelBeforeTheWait);
   EXPECT_TRUE(on("BlokPanel2").visible());
-  EXPECT_GE(fake.clock->now() - t0, BlokU::kStuckWaitMs);
+  EXPECT_GE(fake.clock->now() - t0, blok::kStuckWaitMs);
   EXPECT_EQ(played(), (std::vector<std::pair<int, int>>{segment(8), segment(33)}));
   const Rows stuck{".......3......", "......21......"};
   EXPECT_EQ(bottom(2), stuck);
@@ -238,10 +238,10 @@ TEST_F(BlokPageTest, StuckShowsThePanelAfter200msAndReplaysTheSameLayoutFromZero
   EXPECT_FALSE(on("BlokPanel2").visible());
   EXPECT_EQ(game().StoredLayout, layout);
   EXPECT_EQ(game().BlokMoves, 0);
-  EXPECT_EQ(game().BlocksLeft, BlokU::kBlokCells);
+  EXPECT_EQ(game().BlocksLeft, blok::kBlokCells);
   int i = 0;
-  for (int c = 0; c < BlokU::kBlokColumns; ++c)
-    for (int r = 0; r < BlokU::kBlokRows; ++r) ASSERT_EQ(game().board[c][r].kind, layout[i++]);
+  for (int c = 0; c < blok::kBlokColumns; ++c)
+    for (int r = 0; r < blok::kBlokRows; ++r) ASSERT_EQ(game().board[c][r].kind, layout[i++]);
   EXPECT_TRUE(status().isEmpty());
 }
 
@@ -249,7 +249,7 @@ TEST_F(BlokPageTest, TheLastBlockAloneIsNotStuckAndAWinSetsTheBestOnlyWhenBeaten
   start();
   showPage();
   const int counted = on("AllowEditBtn").tag();
-  ASSERT_EQ(best(), BlokU::kBlokBestNone);
+  ASSERT_EQ(best(), blok::kBlokBestNone);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     main().ReturBtnClick();
@@ -283,7 +283,7 @@ TEST_F(BlokPageTest, BackspaceUndoesTheLastMoveOnceButNotItsCount) {
   start();
   showPage();
   setBoard({"2213", "1133"});
-  const BlokU::BlokBoard before = bloktext::board({"2213", "1133"});
+  const blok::BlokBoard before = bloktext::board({"2213", "1133"});
   press(0, 9);
   ASSERT_EQ(game().BlokMoves, 1);
   const Rows afterMove = bottom(2);
@@ -337,14 +337,14 @@ TEST_F(BlokPageTest, SignChoiceShowsOneSignPerKindAndIsStored) {
   EXPECT_EQ(blok().IconMap, (std::array<int, 4>{0, 8, 2, 3}));
 
   on("skiltc3").onClick();
-  EXPECT_EQ(Init::settings().ReadUserString(QStringLiteral("blokicons")), QStringLiteral("ABA"));
+  EXPECT_EQ(settings::current().ReadUserString(QStringLiteral("blokicons")), QStringLiteral("ABA"));
   EXPECT_TRUE(on("skilta3").visible());
   EXPECT_FALSE(on("skiltc3").visible());
   EXPECT_EQ(blok().IconMap[3], 7);
 
   fake.dialogs->click(QStringLiteral("JaBtn"));  // the full reset asks first
   main().Spil1Click();
-  EXPECT_EQ(Init::settings().ReadUserString(QStringLiteral("blokicons")), QStringLiteral("AAA"));
+  EXPECT_EQ(settings::current().ReadUserString(QStringLiteral("blokicons")), QStringLiteral("AAA"));
   EXPECT_TRUE(on("skilta2").visible());
   EXPECT_FALSE(on("skiltb2").visible());
 
@@ -373,12 +373,12 @@ TEST_F(BlokPageTest, DamagedSettingsGiveTheFallbacks) {
                  .arg(QString::fromLatin1(c.tag));
     writeIni(lines);
     start();
-    EXPECT_EQ(Init::settings().ReadUserString(QStringLiteral("blokicons")), QLatin1String(c.shownIcons));
+    EXPECT_EQ(settings::current().ReadUserString(QStringLiteral("blokicons")), QLatin1String(c.shownIcons));
     EXPECT_EQ(best(), c.best);
     const QString icons = QLatin1String(c.shownIcons);
-    for (int kind = 1; kind <= 3; ++kind) EXPECT_TRUE(on(qPrintable(BlokU::BlokSignName(kind, icons[kind - 1]))).visible());
+    for (int kind = 1; kind <= 3; ++kind) EXPECT_TRUE(on(qPrintable(blok::BlokSignName(kind, icons[kind - 1]))).visible());
     ui::Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
     app::createForms();
   }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace BlokU;
+using namespace blok;
 using bloktext::board;
 using bloktext::text;
 using Rows = std::vector<std::string>;

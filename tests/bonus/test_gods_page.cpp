@@ -7,46 +7,37 @@
 #include <vector>
 
 #include "app/AppFixture.h"
-#include "bonus/godsU.h"
-#include "maingame/MainScene.h"
-#include "maingame/SoundTable.h"
+#include "bonus/GodsPage.h"
+#include "sound/SoundService.h"
 #include "ui/ArtCache.h"
 #include "ui/Timer.h"
 
 using namespace ui;
-using godsU::GodsGame;
-using godsU::TGodsGame;
+using gods::GodsGame;
+using gods::GodsPage;
 
 namespace {
 
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEscape = 27;
-
 class GodsPageTest : public ShownAppTest {
  protected:
-  TGodsGame& gods() { return static_cast<TGodsGame&>(*main().pageGame(8)); }
+  GodsPage& gods() { return static_cast<GodsPage&>(*main().pageGame(8)); }
   GodsGame& game() { return gods().game(); }
   Timer& timer1() { return main().get<Timer>("Timer1"); }
   int key(int k) {
     main().FormKeyDown(k, {});
     return k;
   }
-  // The numbers of the sounds played since the last call.
+  // Gods' sounds (71 to 77) played since the last call.
   std::vector<int> sounds() {
-    std::vector<int> numbers;
-    for (const auto& play : fake.sound->played)
-      for (const auto& s : maingame::kSoundTable)
-        if (s.startMs == play.fromMs && s.endMs == play.toMs && s.number >= 71 && s.number <= 77) {
-          numbers.push_back(s.number);
-          break;
-        }
-    fake.sound->played.clear();
-    maingame::soundService().playerFree = true;
+    std::vector<int> numbers = soundsPlayed(soundRange(71, 77));
+    forgetSounds();
+    sound::soundService().playerFree = true;
     return numbers;
   }
   // A board from six rows of eleven characters: '.' empty, 1-9 the kinds.
   void load(const std::vector<std::string>& rows) {
-    for (int r = 0; r < godsU::kGodsRows; ++r)
-      for (int c = 0; c < godsU::kGodsColumns; ++c) {
+    for (int r = 0; r < gods::kGodsRows; ++r)
+      for (int c = 0; c < gods::kGodsColumns; ++c) {
         const char ch = rows[r][c];
         game().board.at(c, r).kind = ch == '.' ? 0 : ch - '0';
       }
@@ -55,7 +46,7 @@ class GodsPageTest : public ShownAppTest {
   }
   // Right, then the states 400 and 450 as the timer brings them.
   void dropAndSettle() {
-    ASSERT_EQ(key(kRight), 0);
+    ASSERT_EQ(key(kKeyRight), 0);
     fake.clock->runUntilIdle();
   }
 };
@@ -89,13 +80,13 @@ TEST_F(GodsPageTest, ShowingThePageStartsAGameAndTheYardTakesEveryKey) {
     EXPECT_TRUE(control<Control>(shown).visible()) << shown;
   EXPECT_FALSE(control<SpeedButton>("LocoBtn").enabled());
   // The preview keeps its aqua fill until the first pair has gone.
-  EXPECT_EQ(control<Image>("NextVognImg").canvas().pixel(20, 15), godsU::PreviewColour());
+  EXPECT_EQ(control<Image>("NextVognImg").canvas().pixel(20, 15), gods::PreviewColour());
 
   // Up, Down and Left move the pair; any other key is swallowed and changes nothing.
-  EXPECT_EQ(key(kUp), 0);
+  EXPECT_EQ(key(kKeyUp), 0);
   EXPECT_EQ(game().pieceA.row, 1);
-  EXPECT_EQ(key(kDown), 0);
-  EXPECT_EQ(key(kLeft), 0);
+  EXPECT_EQ(key(kKeyDown), 0);
+  EXPECT_EQ(key(kKeyLeft), 0);
   EXPECT_EQ(game().pieceB.column, 1);
   for (int k : {32, 80, 112, 65, 8}) EXPECT_EQ(key(k), 0) << k;
   EXPECT_TRUE(control<TabSheet>("TabSheet8").isActive());
@@ -125,9 +116,9 @@ TEST_F(GodsPageTest, ShowingThePageStartsAGameAndTheYardTakesEveryKey) {
   control<SpeedButton>("IgenBtn3").onClick();
 
   // Escape leads back to the start page, and a game's timer does not go on behind it.
-  key(kRight);
+  key(kKeyRight);
   ASSERT_TRUE(timer1().armed());
-  EXPECT_EQ(key(kEscape), 0);
+  EXPECT_EQ(key(kKeyEscape), 0);
   EXPECT_TRUE(control<TabSheet>("TabSheet2").isActive());
   EXPECT_FALSE(timer1().armed());
 }
@@ -142,21 +133,21 @@ TEST_F(GodsPageTest, ADropRunsTheTimerStatesAndKeysWaitUntilTheNextPair) {
   int pausesSeen = 0;
   fake.clock->onPause = [&](int) {
     if (++pausesSeen % 3 == 0) {
-      for (int k : {kRight, kUp, kLeft}) EXPECT_EQ(key(k), 0);
+      for (int k : {kKeyRight, kKeyUp, kKeyLeft}) EXPECT_EQ(key(k), 0);
     }
   };
-  ASSERT_EQ(key(kRight), 0);
+  ASSERT_EQ(key(kKeyRight), 0);
   fake.clock->onPause = nullptr;
   EXPECT_GT(pausesSeen, 3);
   EXPECT_EQ(game().board.at(9, 2).kind, 1);
   EXPECT_EQ(game().board.at(9, 3).kind, 2);
   EXPECT_EQ(sounds(), (std::vector<int>{72, 72}));
   EXPECT_FALSE(game().KeysEnabled);
-  EXPECT_EQ(timer1().tag(), godsU::kStateClear);
+  EXPECT_EQ(timer1().tag(), gods::kStateClear);
   EXPECT_EQ(timer1().interval(), 400);
-  EXPECT_EQ(key(kUp), 0);  // still in motion: nothing moves
+  EXPECT_EQ(key(kKeyUp), 0);  // still in motion: nothing moves
   fake.clock->advance(400);
-  EXPECT_EQ(timer1().tag(), godsU::kStateNextPair);
+  EXPECT_EQ(timer1().tag(), gods::kStateNextPair);
   EXPECT_EQ(timer1().interval(), 100);
   fake.clock->advance(100);
   EXPECT_FALSE(timer1().armed());
@@ -172,7 +163,7 @@ TEST_F(GodsPageTest, ADropRunsTheTimerStatesAndKeysWaitUntilTheNextPair) {
   EXPECT_GE(status->height(), status->sizeHint().height());
   EXPECT_LT(status->geometry().right(), control<SpeedButton>("LocoBtn").left());
   // The announced pair now shows in the preview.
-  EXPECT_NE(control<Image>("NextVognImg").canvas().pixel(27, 15), godsU::PreviewColour());
+  EXPECT_NE(control<Image>("NextVognImg").canvas().pixel(27, 15), gods::PreviewColour());
 }
 
 // What the player sees of the yard: grass in the loading area, rails on the tracks, each
@@ -180,7 +171,7 @@ TEST_F(GodsPageTest, ADropRunsTheTimerStatesAndKeysWaitUntilTheNextPair) {
 TEST_F(GodsPageTest, TheYardShowsGrassRailsAndWagons) {
   main().BonusBtnClick(0);
   load({"..........1", "..........2", "...........", "...........", "...........", "........fff"});
-  game().board.at(8, 5).kind = godsU::kKindVanishing;
+  game().board.at(8, 5).kind = gods::kKindVanishing;
   auto& grid = control<DrawGrid>("GodsGrid");
   const QImage yard = grid.widget()->grab().toImage();
   ASSERT_EQ(yard.size(), QSize(583, 228));
@@ -220,13 +211,13 @@ TEST_F(GodsPageTest, ABoughtLocomotiveClearsItsTrack) {
   EXPECT_EQ(game().LocoPoints, 5);
   EXPECT_EQ(control<Label>("Label23").caption(), QStringLiteral("Vogne: 2   Point: 5"));
   dropAndSettle();  // the waiting pair 5 6 goes first
-  ASSERT_EQ(game().pieceA.kind, godsU::kKindLoco);
-  EXPECT_EQ(game().board.at(1, 2).kind, godsU::kKindLoco);
+  ASSERT_EQ(game().pieceA.kind, gods::kKindLoco);
+  EXPECT_EQ(game().board.at(1, 2).kind, gods::kKindLoco);
   const int announced = game().nextKindA;
-  key(kDown), key(kDown);  // onto the track that is full from column 4
-  EXPECT_EQ(game().board.at(1, 4).kind, godsU::kKindLoco);
+  key(kKeyDown), key(kKeyDown);  // onto the track that is full from column 4
+  EXPECT_EQ(game().board.at(1, 4).kind, gods::kKindLoco);
   dropAndSettle();
-  for (int c = 0; c < godsU::kGodsColumns; ++c) EXPECT_EQ(game().board.at(c, 4).kind, 0) << c;
+  for (int c = 0; c < gods::kGodsColumns; ++c) EXPECT_EQ(game().board.at(c, 4).kind, 0) << c;
   EXPECT_FALSE(game().GameOver);
   EXPECT_EQ(game().pieceA.kind, announced) << "the announced pair followed the locomotive";
   EXPECT_EQ(game().WagonCount, 6);  // the locomotive counts no wagons
@@ -271,9 +262,9 @@ TEST_F(GodsPageTest, TheEndShowsTheResultOnItsPlateInBothLanguages) {
     EXPECT_GT(message.height(), 20);
     EXPECT_TRUE(QRect(0, 0, panel.width(), panel.height()).contains(message.bounds())) << message.bounds().x();
     // The end picture: a locomotive and a wagon on one track.
-    EXPECT_EQ(game().board.at(2, 4).kind, godsU::kKindLoco);
+    EXPECT_EQ(game().board.at(2, 4).kind, gods::kKindLoco);
     EXPECT_EQ(game().board.at(1, 4).kind, 12);
-    EXPECT_EQ(key(kRight), 0);
+    EXPECT_EQ(key(kKeyRight), 0);
     EXPECT_FALSE(timer1().armed());
     main().ReturBtnClick();
   }
@@ -331,8 +322,8 @@ TEST_F(GodsPageTest, AStoredBestOfAnyContentGivesANumber) {
 // Every picture the page asks for exists at its size, and the strips differ picture by
 // picture.
 TEST(GodsArt, StripsAndPicturesHaveTheirSizes) {
-  for (auto [strip, height] : {std::pair{godsU::Strip::Rails, 45}, {godsU::Strip::Grass, 45}, {godsU::Strip::Preview, 30}}) {
-    const QImage image = godsU::WagonStrip(strip);
+  for (auto [strip, height] : {std::pair{gods::Strip::Rails, 45}, {gods::Strip::Grass, 45}, {gods::Strip::Preview, 30}}) {
+    const QImage image = gods::WagonStrip(strip);
     ASSERT_EQ(image.size(), QSize(848, height));
     std::vector<QImage> pictures;
     for (int k = 0; k < 16; ++k) pictures.push_back(image.copy(k * 53, 0, 53, height));
@@ -341,10 +332,10 @@ TEST(GodsArt, StripsAndPicturesHaveTheirSizes) {
       for (int j = 1; j < k; ++j) EXPECT_NE(pictures[k], pictures[j]) << k << " and " << j;
     }
   }
-  EXPECT_EQ(godsU::WagonStrip(godsU::Strip::Rails, 2.0).size(), QSize(1696, 90));
+  EXPECT_EQ(gods::WagonStrip(gods::Strip::Rails, 2.0).size(), QSize(1696, 90));
   for (auto [name, size] : {std::pair{"GodsImg", QSize(700, 545)}, {"LastImg", QSize(358, 221)},
                             {"GodsPanelImg", QSize(252, 72)}, {"LocoBtn", QSize(64, 44)}}) {
-    const QImage image = godsU::GodsPicture(QString::fromLatin1(name));
+    const QImage image = gods::GodsPicture(QString::fromLatin1(name));
     EXPECT_EQ(image.size(), size) << name;
     EXPECT_GT(image.pixelColor(size.width() / 2, size.height() / 2).alpha(), 0) << name;
   }
@@ -371,7 +362,7 @@ TEST_F(GodsPageTest, SoakBotPlaysWholeGamesThroughTheKeys) {
     while (!game().GameOver) {
       ASSERT_LT(++guard, 2000) << "game " << gameNo << " does not end";
       for (int n = bot.below(5); n > 0; --n) {
-        static constexpr int kMoves[] = {kUp, kDown, kLeft};
+        static constexpr int kMoves[] = {kKeyUp, kKeyDown, kKeyLeft};
         ASSERT_EQ(key(kMoves[bot.below(3)]), 0);
       }
       auto& loco = control<SpeedButton>("LocoBtn");
@@ -383,11 +374,11 @@ TEST_F(GodsPageTest, SoakBotPlaysWholeGamesThroughTheKeys) {
       ASSERT_TRUE(game().KeysEnabled);
       EXPECT_EQ(control<Label>("Label23").caption(),
                 QStringLiteral("Vogne: %1   Point: %2").arg(game().StatusWagons()).arg(game().LocoPoints));
-      for (int r = 0; r < godsU::kGodsRows; ++r) {
+      for (int r = 0; r < gods::kGodsRows; ++r) {
         bool seen = false;
-        for (int c = godsU::kLoadingColumns; c < godsU::kGodsColumns; ++c) {
+        for (int c = gods::kLoadingColumns; c < gods::kGodsColumns; ++c) {
           const int k = game().board.at(c, r).kind;
-          ASSERT_TRUE(k >= 0 && k <= godsU::kWagonKinds);
+          ASSERT_TRUE(k >= 0 && k <= gods::kWagonKinds);
           seen |= k != 0;
           ASSERT_FALSE(seen && k == 0) << "a wagon floats in row " << r;
         }

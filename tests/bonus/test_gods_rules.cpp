@@ -10,7 +10,7 @@
 #include "bonus/GodsRules.h"
 #include "ui/Random.h"
 
-using namespace godsU;
+using namespace gods;
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "app/AppFixture.h"
-#include "bonus/MiniU.h"
-#include "bonus/slideU.h"
-#include "maingame/MainScene.h"
+#include "bonus/MiniPuzzle.h"
+#include "bonus/SlidePuzzle.h"
+#include "sound/SoundService.h"
 #include "support/RatioCheck.h"
 #include "ui/ArtCache.h"
 #include "ui/PixelRatio.h"
@@ -20,7 +20,7 @@ class PicturesAtRatioTest : public AppTest {
   void TearDown() override {
     setPixelRatio(0);
     ArtCache::instance().clear();
-    maingame::soundService() = {};
+    sound::soundService() = {};
     AppTest::TearDown();
   }
   // The program started afresh at `ratio`, as on a screen of that ratio.
@@ -30,7 +30,7 @@ class PicturesAtRatioTest : public AppTest {
     ArtCache::instance().clear();
     app::createForms();
     main().FormShow();
-    maingame::soundService() = {true, true};
+    sound::soundService() = {true, true};
   }
   QImage picture(const char* name) { return main().get<Image>(QString::fromLatin1(name)).canvas().image(); }
   QImage glyph(const char* name) { return main().get<SpeedButton>(QString::fromLatin1(name)).glyph().image(); }
@@ -71,14 +71,14 @@ TEST_F(PicturesAtRatioTest, BonusPagesAndPuzzlesAreDrawnAtTheScreensRatio) {
 
     // Both puzzles with the same pieces in the same places at either ratio.
     fake.random->seed(99);
-    auto& mini = static_cast<MiniU::TMiniF&>(form("MiniF"));
+    auto& mini = static_cast<mini::TMiniF&>(form("MiniF"));
     mini.OpenMiniPuzzle(main(), 4);
     shots["mini puzzle"] = ratiocheck::grabAt(mini.get<DrawGrid>("DrawGrid").widget(), r);
     mini.close();
     fake.random->seed(99);
     main().get<Image>("bonuslabel").onClick();
     fake.clock->advance(3000);
-    auto& slide = static_cast<slideU::TSlideF&>(form("SlideF"));
+    auto& slide = static_cast<slide::TSlideF&>(form("SlideF"));
     shots["slide puzzle"] = ratiocheck::grabAt(slide.get<Panel>("Panel1").widget(), r);
     slide.close();
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using slideU::SlideGrid;
+using slide::SlideGrid;
 
 // A table from five rows of five numbers.
 SlideGrid table(const std::vector<std::vector<int>>& rows) {
@@ -91,7 +91,7 @@ TEST(SlideRules, SolvedWithTheHoleInEitherCornerOnly) {
 }
 
 TEST(MiniRules, TwoClicksSwapAndASecondClickOnTheSameCellOnlyClearsTheChoice) {
-  MiniU::MiniGrid g;
+  mini::MiniGrid g;
   g.setUp(4, 3);
   g.click(1, 2);
   EXPECT_EQ(g.selectedColumn, 1);
@@ -110,12 +110,12 @@ TEST(MiniRules, TwoClicksSwapAndASecondClickOnTheSameCellOnlyClearsTheChoice) {
 }
 
 TEST(MiniRules, CaptionsJoinTheFirstTwoLinesAndEverySetUpFitsTheGrid) {
-  EXPECT_EQ(MiniU::windowCaption(MiniU::kPuzzleSpecs[0]), "Made in China");
-  EXPECT_EQ(MiniU::windowCaption(MiniU::kPuzzleSpecs[1]), "Holm Brothers R 12 0-4-0 Steam Loco");
-  EXPECT_EQ(MiniU::windowCaption(MiniU::kPuzzleSpecs[4]), "Holm Brothers Flat Car");
-  for (const auto& s : MiniU::kPuzzleSpecs) {
-    EXPECT_LE(s.columns, MiniU::kMaxSide);
-    EXPECT_LE(s.rows, MiniU::kMaxSide);
+  EXPECT_EQ(mini::windowCaption(mini::kPuzzleSpecs[0]), "Made in China");
+  EXPECT_EQ(mini::windowCaption(mini::kPuzzleSpecs[1]), "Holm Brothers R 12 0-4-0 Steam Loco");
+  EXPECT_EQ(mini::windowCaption(mini::kPuzzleSpecs[4]), "Holm Brothers Flat Car");
+  for (const auto& s : mini::kPuzzleSpecs) {
+    EXPECT_LE(s.columns, mini::kMaxSide);
+    EXPECT_LE(s.rows, mini::kMaxSide);
   }
 }
 
@@ -126,8 +126,8 @@ TEST(PuzzleSoak, RandomPlayKeepsBothGridsWhole) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
     ui::Pcg32Random random(seed);
     SlideGrid slide;
-    MiniU::MiniGrid mini;
-    const auto& spec = MiniU::kPuzzleSpecs[seed % MiniU::kSetUpCount];
+    mini::MiniGrid mini;
+    const auto& spec = mini::kPuzzleSpecs[seed % mini::kSetUpCount];
     mini.setUp(spec.columns, spec.rows);
     mini.shuffle(random);
     for (int step = 0; step < 2000; ++step) {

@@ -7,11 +7,10 @@
 #include <set>
 
 #include "app/AppFixture.h"
-#include "bonus/MiniU.h"
+#include "bonus/MiniPuzzle.h"
 #include "bonus/PuzzleWindow.h"
-#include "bonus/slideU.h"
-#include "maingame/MainScene.h"
-#include "maingame/SoundTable.h"
+#include "bonus/SlidePuzzle.h"
+#include "sound/SoundService.h"
 
 namespace {
 
@@ -19,19 +18,13 @@ using ui::MouseButton;
 
 class PuzzleTest : public ShownAppTest {
  protected:
-  slideU::TSlideF& slide() { return static_cast<slideU::TSlideF&>(form("SlideF")); }
-  MiniU::TMiniF& mini() { return static_cast<MiniU::TMiniF&>(form("MiniF")); }
+  slide::TSlideF& slide() { return static_cast<slide::TSlideF&>(form("SlideF")); }
+  mini::TMiniF& mini() { return static_cast<mini::TMiniF&>(form("MiniF")); }
   ui::Timer& timer(ui::Form& f) { return f.get<ui::Timer>("Timer1"); }
 
   void useLanguage(bool danish) {
     main().get<ui::CheckBox>(danish ? "DKRB" : "UKRB").setChecked(true);
     main().DKRBClick();
-  }
-  int plays(int n) const {
-    const auto seg = maingame::soundSegment(n);
-    int count = 0;
-    for (const auto& p : fake.sound->played) count += seg && p.fromMs == seg->startMs && p.toMs == seg->endMs;
-    return count;
   }
   // The text a label shows fits inside it.
   static bool fits(ui::Label& label) {
@@ -164,7 +157,7 @@ TEST_F(PuzzleTest, SlidePuzzleShufflesInViewAfterASecondAndASecondClickChangesNo
   clickTile(1, 0);
   EXPECT_EQ(slide().grid.at(1, 0), 1);
 
-  std::vector<slideU::SlideGrid> seen;
+  std::vector<slide::SlideGrid> seen;
   const int pausesBefore = fake.clock->pauses;
   fake.clock->onPause = [&](int ms) {
     EXPECT_EQ(ms, 20);
@@ -186,7 +179,7 @@ TEST_F(PuzzleTest, SlidePuzzleShufflesInViewAfterASecondAndASecondClickChangesNo
   }
 
   // Reopening while open keeps the window where it is and the table as it is.
-  const slideU::SlideGrid shuffled = slide().grid;
+  const slide::SlideGrid shuffled = slide().grid;
   main().setLeft(500);
   clickBonusLabel();
   EXPECT_EQ(slide().left(), 260);
@@ -431,18 +424,18 @@ TEST_F(PuzzleTest, MiniPuzzleOpensOnceWithARandomAvailablePicture) {
   for (int n : {2, 4, 6, 7}) EXPECT_NE(std::find(available.begin(), available.end(), n), available.end()) << n;
   std::set<int> chosen;
   for (int i = 0; i < 120; ++i) {
-    MiniU::OpenMiniPuzzle();
+    mini::OpenMiniPuzzle();
     ASSERT_TRUE(mini().visible());
     chosen.insert(mini().setUp);
-    const auto& s = MiniU::kPuzzleSpecs[mini().setUp - 1];
+    const auto& s = mini::kPuzzleSpecs[mini().setUp - 1];
     EXPECT_EQ(clientSize(mini()), QSize((s.pieceWidth + 1) * s.columns, (s.pieceHeight + 1) * s.rows));
-    EXPECT_EQ(mini().caption(), QString::fromStdString(MiniU::windowCaption(s)));
+    EXPECT_EQ(mini().caption(), QString::fromStdString(mini::windowCaption(s)));
     mini().close();
   }
   EXPECT_EQ(chosen, std::set<int>(available.begin(), available.end()));
 
   // Opening while open changes nothing: not the picture, the pieces, the place or the choice.
-  MiniU::OpenMiniPuzzle();
+  mini::OpenMiniPuzzle();
   clickCell(0, 0);
   const int setUp = mini().setUp;
   const QPoint at(mini().left(), mini().top());
@@ -450,7 +443,7 @@ TEST_F(PuzzleTest, MiniPuzzleOpensOnceWithARandomAvailablePicture) {
   for (int c = 0; c < mini().grid.columns(); ++c)
     for (int r = 0; r < mini().grid.rows(); ++r) pieces.push_back(mini().grid.pieceAt(c, r));
   main().setLeft(main().left() + 50);
-  for (int i = 0; i < 10; ++i) MiniU::OpenMiniPuzzle();
+  for (int i = 0; i < 10; ++i) mini::OpenMiniPuzzle();
   EXPECT_EQ(mini().setUp, setUp);
   EXPECT_EQ(QPoint(mini().left(), mini().top()), at);
   EXPECT_TRUE(mini().grid.hasSelection());
@@ -465,7 +458,7 @@ TEST_F(PuzzleTest, EveryCellShowsItsPieceAndTheChosenCellIsMarked) {
   auto& m = mini();
   auto& grid = m.get<ui::DrawGrid>("DrawGrid");
   const QImage& whole = m.get<ui::Image>("PuzzleImg").canvas().image();
-  const auto& s = MiniU::kPuzzleSpecs[3];
+  const auto& s = mini::kPuzzleSpecs[3];
   ASSERT_EQ(whole.size(), QSize(s.width(), s.height()));
   auto shown = [&] { return grid.widget()->grab().toImage(); };
   QImage view = shown();

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainU.h"
+#include "app/MainWindow.h"
 #include "maingame/MainGame.h"
-#include "maingame/MainScene.h"
-#include "maingame/ResU.h"
-#include "maingame/SoundTable.h"
+#include "maingame/ResourceWindow.h"
+#include "sound/SoundService.h"
+#include "sound/SoundTable.h"
 #include "support/Fakes.h"
 
 namespace gamefixture {
@@ -55,8 +55,8 @@ class GameTest : public ::testing::Test {
     saves = 0;
     fakes = fakes::installFakePorts();
     auto& app = ui::Application::instance();
-    main = &app.create<MainU::TForm1>();
-    res = &app.create<ResU::TRes>();
+    main = &app.create<mainwindow::TForm1>();
+    res = &app.create<resources::TRes>();
     game = main->mainGame.get();
     game->SetUpSprites();
     game->showDialogPanel = [this](int kind) {
@@ -72,12 +72,12 @@ class GameTest : public ::testing::Test {
       main->Timer1Timer();
       ticks.push_back({state, game->board, game->levelScore, game->clearedCount, game->layersRemoved});
     };
-    maingame::soundService() = {true, true};
+    sound::soundService() = {true, true};
   }
 
   void TearDown() override {
     ui::Application::instance().destroyForms();
-    maingame::soundService() = {};
+    sound::soundService() = {};
   }
 
   ui::Timer& timer1() { return main->get<ui::Timer>("Timer1"); }
@@ -186,7 +186,7 @@ class GameTest : public ::testing::Test {
     std::vector<int> numbers;
     for (const auto& p : fakes.sound->played)
       for (int n : kMainGameSounds) {
-        const auto seg = maingame::soundSegment(n);
+        const auto seg = sound::soundSegment(n);
         if (seg->startMs == p.fromMs && seg->endMs == p.toMs) {
           numbers.push_back(n);
           break;
@@ -201,7 +201,7 @@ class GameTest : public ::testing::Test {
 
   // How often the segment of sound n was played (numbers that share a segment count alike).
   int plays(int n) const {
-    const auto seg = maingame::soundSegment(n);
+    const auto seg = sound::soundSegment(n);
     return int(std::count_if(fakes.sound->played.begin(), fakes.sound->played.end(), [&](const auto& p) {
       return seg && p.fromMs == seg->startMs && p.toMs == seg->endMs;
     }));
@@ -212,8 +212,8 @@ class GameTest : public ::testing::Test {
   }
 
   fakes::FakePorts fakes{};
-  MainU::TForm1* main = nullptr;
-  ResU::TRes* res = nullptr;
+  mainwindow::TForm1* main = nullptr;
+  resources::TRes* res = nullptr;
   maingame::MainGame* game = nullptr;
   std::vector<int> timer1States;
   // The game after each tick of Timer1.

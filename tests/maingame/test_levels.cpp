@@ -1,6 +1,6 @@
 // Tests of the main game's catalogue: the stored sets and layouts, and what loading a
 // game leaves in the working level tables.
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-using namespace LevelsU;
+using namespace levels;
 
 std::vector<std::string> rowsOf(const LevelLayout& layout) {
   std::vector<std::string> rows;

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "GameFixture.h"
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 
 namespace {
 
@@ -707,7 +707,7 @@ TEST_F(GameTest, FreshBoardFollowsTheLayoutAndFillsRowByRow) {
   startLevel(3, 4);  // C4
   fakes.clock->onPause = nullptr;
   EXPECT_EQ(visibleAtPause, (std::vector<int>{13, 26, 39, 52, 65, 78, 91, 104, 117, 130}));
-  const auto& layout = LevelsU::levelTables.levelLayouts[4];
+  const auto& layout = levels::levelTables.levelLayouts[4];
   QString letters;
   for (int c = 0; c < 13; ++c)
     for (int r = 0; r < 10; ++r) {
@@ -751,15 +751,15 @@ TEST_F(GameTest, ClearingAtTheEndCountsCellsLeft) {
 
 TEST_F(GameTest, BellOffPlaysTheClickAndDoesNotBlock) {
   check("CheckBox2", false);
-  maingame::PlaySound(16);
-  maingame::PlaySound(1);
+  sound::PlaySound(16);
+  sound::PlaySound(1);
   EXPECT_EQ(sounds(), (std::vector<int>{2, 1}));
   check("CheckBox2", true);
-  maingame::PlaySound(16);
-  maingame::PlaySound(1);
+  sound::PlaySound(16);
+  sound::PlaySound(1);
   EXPECT_EQ(sounds(), (std::vector<int>{2, 1, 16}));
   fakes.sound->finish();
-  maingame::PlaySound(1);
+  sound::PlaySound(1);
   EXPECT_EQ(sounds(), (std::vector<int>{2, 1, 16, 1}));
 }
 

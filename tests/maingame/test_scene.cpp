@@ -9,7 +9,7 @@
 #include <map>
 
 #include "GameFixture.h"
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 #include "ui/ArtCache.h"
 
 namespace {
@@ -59,7 +59,7 @@ const MatchScene kMatchScenes[] = {
 
 TEST_F(SceneTest, EveryMatchGameSetsItsPicturesAndPlaces) {
   // The table below can only tell pictures apart if they differ.
-  const QStringList names = ResU::ScenePictureNames();
+  const QStringList names = resources::ScenePictureNames();
   for (int i = 0; i < names.size(); ++i)
     for (int j = i + 1; j < names.size(); ++j)
       EXPECT_NE(res->ScenePicture(names[i]).canvas().image(), res->ScenePicture(names[j]).canvas().image())
@@ -90,9 +90,9 @@ TEST_F(SceneTest, EveryMatchGameSetsItsPicturesAndPlaces) {
     EXPECT_EQ(game->scene.trainX0, 51);
     EXPECT_EQ(at("TogImg").y(), 433);
     // The tables of this game, not of the one before.
-    const LevelsU::LevelTables loaded = LevelsU::levelTables;
-    LevelsU::LoadLevelTables(s.game);
-    EXPECT_EQ(loaded, LevelsU::levelTables);
+    const levels::LevelTables loaded = levels::levelTables;
+    levels::LoadLevelTables(s.game);
+    EXPECT_EQ(loaded, levels::levelTables);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "GameFixture.h"
-#include "maingame/LevelsU.h"
+#include "maingame/LevelCatalogue.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(Soak, RandomLegalMovesKeepTheBoardSound) {
     TearDown();
     SetUp();
     fakes = fakes::installFakePorts(seed);
-    maingame::soundService() = {true, true};
+    sound::soundService() = {true, true};
     std::mt19937 pick(static_cast<unsigned>(seed));
     const bool clearFully = seed % 3 != 0;  // every third seed lets the lantern lay layers
     check("CheckBox4", clearFully);
@@ -166,7 +166,7 @@ TEST_F(Soak, RandomLegalMovesKeepTheBoardSound) {
         ASSERT_TRUE(game->IsLevelCleared()) << context;
         gameNumber = main->currentGame;
         level = main->currentLevel;
-        if (LevelsU::isPairsGame(gameNumber)) {
+        if (levels::isPairsGame(gameNumber)) {
           gameNumber = kGames[pick() % 6];
           level = 0;
         }

@@ -6,22 +6,22 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "settings/Init.h"
+#include "settings/SettingsStore.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc != 2) return 2;
   const QString file = QString::fromLocal8Bit(argv[1]);
-  Init::MachineFacts facts;
+  settings::MachineFacts facts;
   facts.arguments = [file] { return QStringList{QStringLiteral("storm"), QStringLiteral("inifilename=") + file}; };
-  Init::SettingsStore store(facts);
+  settings::SettingsStore store(facts);
   store.PrepareSettings();
   int generation = 0;
   // About 100 KB a save, several times a real file, so that kills land inside writes.
   store.saveFormState = [&] {
     for (int i = 0; i < 2500; ++i)
-      store.AppendLine(QStringLiteral("C:Form1:Line%1").arg(i) + Init::kFieldSeparator + QString::number(generation));
-    store.AppendLine(QStringLiteral("C:End") + Init::kFieldSeparator + QString::number(generation));
+      store.AppendLine(QStringLiteral("C:Form1:Line%1").arg(i) + settings::kFieldSeparator + QString::number(generation));
+    store.AppendLine(QStringLiteral("C:End") + settings::kFieldSeparator + QString::number(generation));
   };
   QElapsedTimer clock;
   for (generation = 1;; ++generation) {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <random>
 
-#include "settings/Init.h"
+#include "settings/SettingsStore.h"
 #include "settings/Win1252.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // The generation a whole file holds, or -1 with the reason when it is not whole.
 int wholeGeneration(const QByteArray& bytes, std::string& why) {
   const QStringList lines = win1252::decode(bytes).split(QStringLiteral("\r\n"));
-  const QString sep(Init::kFieldSeparator);
+  const QString sep(settings::kFieldSeparator);
   // "[Rolvex]", "[USER]", the generation, "[FORM]", 2500 lines, the end line, and the
   // empty text after the last line end.
   if (lines.size() != 2506 || lines.last() != QString()) {

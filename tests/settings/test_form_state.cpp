@@ -59,7 +59,7 @@ class FormStateTest : public ::testing::Test {
   void TearDown() override {
     Application::instance().contentMade = nullptr;
     Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
   }
 
   void setSettingsFile(const QString& path) {
@@ -128,7 +128,7 @@ class FormStateTest : public ::testing::Test {
 
   // A save as the game does it, from a freshly loaded store.
   void loadAndSave() {
-    Init::SettingsStore& s = Init::settings();
+    settings::SettingsStore& s = settings::current();
     s.LoadSettings();
     s.SaveSettings();
   }
@@ -204,7 +204,7 @@ TEST_F(FormStateTest, RoundTripRestoresEveryFieldAndSavesTheSameBytes) {
   f1.setLeft(300);
   f1.setTop(400);
 
-  Init::settings().release();
+  settings::current().release();
   loadAndSave();
   EXPECT_EQ(f1.tag(), 6);
   EXPECT_FALSE(f1.showHint());
@@ -241,9 +241,9 @@ TEST_F(FormStateTest, ControlsMadeLateTakeTheirLinesAndASaveBeforeKeepsThem) {
   // As the game does it: made late, a window's controls get their lines from the store.
   auto restart = [this] {
     Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
     Application::instance().contentMade = [](Form& f, std::size_t first) {
-      Init::RestoreControls(Init::settings(), f, first);
+      settings::RestoreControls(settings::current(), f, first);
     };
     buildForms(true);
   };
@@ -253,11 +253,11 @@ TEST_F(FormStateTest, ControlsMadeLateTakeTheirLinesAndASaveBeforeKeepsThem) {
   EXPECT_EQ(fileBytes(file), saved);
 
   restart();
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   EXPECT_FALSE(form("Res").contentMade());
   EXPECT_EQ(on<FileDialog>("Res", "SaveDialog1").fileName, QStringLiteral("/home/p/bane 1.txt"));
   EXPECT_EQ(on<FileDialog>("Res", "OpenDialog1").tag(), 9);
-  Init::settings().SaveSettings();
+  settings::current().SaveSettings();
   EXPECT_EQ(fileBytes(file), saved);
 }
 
@@ -268,8 +268,8 @@ TEST_F(FormStateTest, ControlsWhoseTagBecameZeroLoseTheirLineAtTheNextSave) {
   on<SpeedButton>("Form1", "trackbtn1").setTag(0);
   on<Label>("Form1", "Label2").setTag(0);
   on<MenuItem>("Form1", "Spil1").setTag(0);
-  Init::settings().SavedSinceLoad = false;
-  Init::settings().SaveSettings();
+  settings::current().SavedSinceLoad = false;
+  settings::current().SaveSettings();
   const QByteArray bytes = fileBytes(file);
   EXPECT_FALSE(bytes.contains("trackbtn1"));
   EXPECT_FALSE(bytes.contains("Label2"));
@@ -383,10 +383,10 @@ TEST_F(FormStateTest, MalformedLinesTakeTheirFallbacks) {
     line.replace('|', kSep);
     // A later line for CheckBox1 shows whether a key inside an earlier line hides it.
     writeFile(file, "[Rolvex]\r\n[USER]\r\n[FORM]\r\n" + line + "\r\nC:Form1:CheckBox1\xB6" "false\xB6" "0\r\n");
-    ASSERT_TRUE(Init::settings().LoadSettings());
+    ASSERT_TRUE(settings::current().LoadSettings());
     c.check(*this);
     Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
   }
 }
 
@@ -395,15 +395,15 @@ TEST_F(FormStateTest, MaximiseRuleComparesTheSavedSizeWithTheScreen) {
   buildForms();
   Form& res = form("Res");
   writeFile(file, bigWindow);
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   EXPECT_TRUE(res.maximized());
   EXPECT_NE(res.top(), 33) << "top and left are not applied to a maximised window";
   EXPECT_NE(res.left(), 44);
 
   // The same file on a larger screen: a normal window at the saved place and size.
-  Init::settings().release();
+  settings::current().release();
   fake.system->screen = QSize(1920, 1080);
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   EXPECT_FALSE(res.maximized());
   EXPECT_EQ(res.top(), 33);
   EXPECT_EQ(res.left(), 44);
@@ -411,10 +411,10 @@ TEST_F(FormStateTest, MaximiseRuleComparesTheSavedSizeWithTheScreen) {
   EXPECT_EQ(res.height(), 764);
 
   // Only one dimension over the limit is not maximised.
-  Init::settings().release();
+  settings::current().release();
   fake.system->screen = QSize(1024, 768);
   writeFile(file, fileOf({"[Rolvex]", "[USER]", "[FORM]", "F:Res|1|2|1020|700||0|0|false"}));
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   EXPECT_FALSE(res.maximized());
   EXPECT_EQ(res.height(), 700);
 }
@@ -422,7 +422,7 @@ TEST_F(FormStateTest, MaximiseRuleComparesTheSavedSizeWithTheScreen) {
 TEST_F(FormStateTest, FixedBorderWindowGetsPositionButKeepsItsSize) {
   buildForms();
   writeFile(file, fileOf({"[Rolvex]", "[USER]", "[FORM]", "F:Form1|50|60|800|600||0|0|true"}));
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   Form& f1 = form("Form1");
   EXPECT_EQ(f1.top(), 50);
   EXPECT_EQ(f1.left(), 60);
@@ -434,9 +434,9 @@ TEST_F(FormStateTest, SaveGameStateCopiesTheNumbersIntoTheirTags) {
   buildForms();
   Application::instance().create<Form>(QStringLiteral("TogDlg"), QStringLiteral("TTogDlg"));
   Application::instance().create<Form>(QStringLiteral("TintoyF"), QStringLiteral("TTintoyF"));
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   on<TrackBar>("Form1", "TrackBar1").setPosition(21);
-  Init::SaveGameState({.currentGame = 5, .currentLevel = 11, .totalScore = 4321});
+  settings::SaveGameState({.currentGame = 5, .currentLevel = 11, .totalScore = 4321});
   EXPECT_EQ(form("Form1").tag(), 5);
   EXPECT_EQ(form("Res").tag(), 11);
   EXPECT_EQ(form("TogDlg").tag(), 4321);
@@ -448,7 +448,7 @@ TEST_F(FormStateTest, SaveGameStateCopiesTheNumbersIntoTheirTags) {
 
   // A second checkpoint writes again: the caller clears SavedSinceLoad each time.
   QFile::remove(file);
-  Init::SaveGameState({5, 12, 4400});
+  settings::SaveGameState({5, 12, 4400});
   EXPECT_TRUE(QFile::exists(file));
 }
 
@@ -458,8 +458,8 @@ TEST_F(FormStateTest, FailedSaveShowsTheErrorTemplateWithTheFileName) {
   // A folder nobody may create files in, not even root.
   const QString blocked = QStringLiteral("/proc/rolvex-settings-test.ini");
   setSettingsFile(blocked);
-  Init::settings().LoadSettings();
-  Init::SaveGameState({});
+  settings::current().LoadSettings();
+  settings::SaveGameState({});
   ASSERT_EQ(fake.dialogs->messages.size(), 1);
   EXPECT_EQ(fake.dialogs->messages[0], QStringLiteral("Kan ikke gemme %1 (%1)").arg(blocked));
 }
@@ -467,9 +467,9 @@ TEST_F(FormStateTest, FailedSaveShowsTheErrorTemplateWithTheFileName) {
 TEST_F(FormStateTest, SettingsWithoutFormMarkerGetItBackAndKeepTheirValues) {
   buildForms();
   writeFile(file, fileOf({"[Rolvex]", "[USER]", "U:VER|5", "F:Form1|1|2|3|4||0|9|false"}));
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   EXPECT_EQ(form("Form1").tag(), 9);
-  Init::SaveGameState({.currentGame = 3});
+  settings::SaveGameState({.currentGame = 3});
   EXPECT_TRUE(fake.dialogs->messages.isEmpty());
   const QByteArray bytes = fileBytes(file);
   EXPECT_TRUE(bytes.startsWith(fileOf({"[Rolvex]", "[USER]", "U:VER|5", "[FORM]"}) + "F:Form1\xB6")) << bytes.constData();
@@ -513,15 +513,15 @@ TEST_F(FormStateTest, StoredPositionsAndFontSizesAreKeptInSaneRanges) {
     QByteArray line(c.line);
     line.replace('|', kSep);
     writeFile(file, "[Rolvex]\r\n[USER]\r\n[FORM]\r\n" + line + "\r\n");
-    ASSERT_TRUE(Init::settings().LoadSettings());
+    ASSERT_TRUE(settings::current().LoadSettings());
     c.check();
-    Init::SaveGameState({});
+    settings::SaveGameState({});
     const QString saved = win1252::decode(fileBytes(file));
     EXPECT_FALSE(saved.contains(QStringLiteral("2147483647"))) << saved.toStdString();
     EXPECT_FALSE(saved.contains(QStringLiteral("fa:999899988"))) << saved.toStdString();
     EXPECT_FALSE(saved.contains(QStringLiteral("fa:100000"))) << saved.toStdString();
     Application::instance().destroyForms();
-    Init::settings().release();
+    settings::current().release();
   }
 }
 
@@ -529,9 +529,9 @@ TEST_F(FormStateTest, DefaultTrueKeepsTheFileByteForByte) {
   buildForms();
   const QByteArray old = fileOf({"[Rolvex]", "[USER]", "U:Default|true", "[FORM]", "F:Form1|1|2|3|4||0|0|false"});
   writeFile(file, old);
-  Init::settings().LoadSettings();
+  settings::current().LoadSettings();
   form("Form1").setTag(77);
-  Init::SaveGameState({1, 2, 3});
+  settings::SaveGameState({1, 2, 3});
   EXPECT_EQ(fileBytes(file), old);
   EXPECT_TRUE(fake.dialogs->messages.isEmpty());
 }
@@ -542,13 +542,13 @@ TEST_F(FormStateTest, DefaultsPassOverControlsThatDoNotExist) {
   on<CheckBox>("Form1", "CheckBox1").setChecked(false);
   on<TrackBar>("Form1", "TrackBar1").setMax(5);
   form("Res").setTag(9);
-  Init::ApplyDefaultSettings();
+  settings::ApplyDefaultSettings();
   EXPECT_TRUE(on<CheckBox>("Form1", "CheckBox1").checked());
   EXPECT_EQ(on<TrackBar>("Form1", "TrackBar1").max(), 24);
   EXPECT_EQ(on<TrackBar>("Form1", "TrackBar1").position(), 18);
   EXPECT_EQ(on<Panel>("Form1", "Panel3").colour(), 13023671);
   EXPECT_EQ(form("Res").tag(), 0);
-  EXPECT_EQ(form("BlokF").tag(), Init::kPackedNone);
+  EXPECT_EQ(form("BlokF").tag(), settings::kPackedNone);
 }
 
 }  // namespace

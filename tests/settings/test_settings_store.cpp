@@ -22,10 +22,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "settings/Init.h"
+#include "settings/SettingsStore.h"
 #include "settings/Win1252.h"
 
-using namespace Init;
+using namespace settings;
 
 namespace {
 

@@ -6,22 +6,21 @@
 
 #include "app/AppFixture.h"
 #include "maingame/MainGame.h"
-#include "maingame/MainScene.h"
-#include "maingame/SoundTable.h"
+#include "sound/SoundService.h"
 #include "support/RatioCheck.h"
-#include "texts/SprogU.h"
-#include "toyrail/TintoyU.h"
+#include "texts/Language.h"
 #include "toyrail/ToyArt.h"
+#include "toyrail/ToyRailwayPage.h"
 #include "ui/ArtCache.h"
 
 using namespace ui;
-using TintoyU::ToyRailway;
+using toyrail::ToyRailwayPage;
 
 namespace {
 
 class ToyPageTest : public ShownAppTest {
  protected:
-  ToyRailway& toy() { return dynamic_cast<ToyRailway&>(*main().pageGame(TintoyU::kToyPage)); }
+  ToyRailwayPage& toy() { return dynamic_cast<ToyRailwayPage&>(*main().pageGame(toyrail::kToyPage)); }
   FileDialog& dialog(const char* name) { return form("TintoyF").get<FileDialog>(QString::fromLatin1(name)); }
   void openPage() { main().get<SpeedButton>("BonusBtn2").onClick(); }
   Timer& timer1() { return control<Timer>("Timer1"); }
@@ -35,19 +34,6 @@ class ToyPageTest : public ShownAppTest {
   QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  // The sounds played since the last call, each as the start of its segment in tog.wav
-  // (several numbers share a segment, so a number is compared through startOf).
-  std::vector<int> soundsPlayed() {
-    std::vector<int> starts;
-    for (const auto& p : fake.sound->played) starts.push_back(p.fromMs);
-    fake.sound->played.clear();
-    return starts;
-  }
-  static int startOf(int number) {
-    for (const auto& s : maingame::kSoundTable)
-      if (s.number == number) return s.startMs;
-    return -1;
   }
   // Lets virtual time run until the run has covered `ticks` more ticks or ended.
   void runTicks(int ticks) {
@@ -80,7 +66,7 @@ TEST_F(ToyPageTest, StartUpSetsThePageUpWithoutDrawingIt) {
   EXPECT_TRUE(control<Image>("TintoyImg").canvas().isEmpty());
   openPage();
   EXPECT_TRUE(toy().trackMap().isTrack(railX, railY));
-  for (const QString& id : TintoyU::ToyArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
+  for (const QString& id : toyrail::ToyArtIds()) EXPECT_TRUE(ArtCache::instance().hasElement(id)) << id.toStdString();
   EXPECT_EQ(form("TintoyF").get<Image>("layouttiles").canvas().width(), 1392);
   EXPECT_EQ(form("TintoyF").get<Image>("Lokimages").canvas().width(), 2484);
   EXPECT_EQ(control<Image>("TintoyImg").canvas().width(), 700);
@@ -95,8 +81,8 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   auto& house = control<SpeedButton>("trackbtn12");
   house.onClick();
   EXPECT_EQ(toy().SelectedTile, 12);
-  EXPECT_EQ(fake.cursors->current(), TintoyU::kPlaceCursor);
-  EXPECT_NE(TintoyU::kPlaceCursor, maingame::kMagicCursor) << "the main game's wand keeps its picture";
+  EXPECT_EQ(fake.cursors->current(), toyrail::kPlaceCursor);
+  EXPECT_NE(toyrail::kPlaceCursor, maingame::kMagicCursor) << "the main game's wand keeps its picture";
   // The guide dashes sit on the cell borders.
   EXPECT_EQ(control<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0));
   house.onClick();
@@ -180,7 +166,7 @@ TEST_F(ToyPageTest, SaveAndLoadLayoutFiles) {
   EXPECT_EQ(dialog("SaveDialog1").fileName, b);
 
   // A cancelled load changes nothing.
-  const TintoyU::Layout before = toy().layout;
+  const toyrail::Layout before = toy().layout;
   fake.fileDialogs->files = {QString()};
   control<SpeedButton>("toyloadbtn").onClick();
   EXPECT_EQ(toy().layout, before);
@@ -188,7 +174,7 @@ TEST_F(ToyPageTest, SaveAndLoadLayoutFiles) {
 
 TEST_F(ToyPageTest, FilesThatCannotBeReadOrWrittenChangeNothing) {
   openPage();
-  const TintoyU::Layout before = toy().layout;
+  const toyrail::Layout before = toy().layout;
   control<Label>("Label25").setCaption(QStringLiteral("old.txt"));
   const QString missing = dir.filePath(QStringLiteral("missing.txt"));
   const QString sub = dir.filePath(QStringLiteral("sub"));
@@ -220,7 +206,7 @@ TEST_F(ToyPageTest, ResetMenuLoadsTheChosenDemoOrNothing) {
   EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt"));
   fake.dialogs->click(QStringLiteral("cleanupBtn"));
   control<SpeedButton>("toyresetbtn").onClick();
-  EXPECT_EQ(toy().layout, TintoyU::Layout{});
+  EXPECT_EQ(toy().layout, toyrail::Layout{});
 }
 
 TEST_F(ToyPageTest, RunStopAndContinue) {
@@ -231,10 +217,9 @@ TEST_F(ToyPageTest, RunStopAndContinue) {
   // The horn has played (in virtual time) and the first tick comes 10 ms later.
   EXPECT_TRUE(control<Image>("lokoimg").visible());
   EXPECT_TRUE(toy().trainState().running);
-  EXPECT_EQ(timer1().tag(), TintoyU::kTrainState);
+  EXPECT_EQ(timer1().tag(), toyrail::kTrainState);
   EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 10);
-  const auto sounds = soundsPlayed();
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), startOf(35)), 18);  // the horn's blasts
+  EXPECT_EQ(plays(35), 18);  // the horn's blasts
   // Demo 1 at full speed: 10,000 ticks without an end, the locomotive on its track.
   runTicks(10000);
   ASSERT_TRUE(toy().trainState().running);
@@ -246,16 +231,19 @@ TEST_F(ToyPageTest, RunStopAndContinue) {
   // Stop: the next tick ends the run with the distance and sound 55.
   control<SpeedButton>("TintoyStartBtn").onClick();
   EXPECT_FALSE(toy().trainState().running);
-  soundsPlayed();
+  forgetSounds();
   fake.clock->runUntilIdle(1000);
-  EXPECT_EQ(soundsPlayed().back(), startOf(55));
+  EXPECT_TRUE(lastPlayedIs(55));
+  forgetSounds();
   const int distance = s.runDistance;
   EXPECT_TRUE(control<Label>("Label8").caption().contains(QString::number(distance)));
   EXPECT_FALSE(control<Label>("Label8").caption().contains(QStringLiteral("#1")));
 
   // Start again on the same page: it continues after 200 ms and keeps counting.
   control<SpeedButton>("TintoyStartBtn").onClick();
-  EXPECT_EQ(soundsPlayed(), std::vector<int>{startOf(23)});
+  EXPECT_EQ(fake.sound->played.size(), 1u);
+  EXPECT_TRUE(lastPlayedIs(23));
+  forgetSounds();
   EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 200);
   runTicks(10);
   EXPECT_GE(s.runDistance, distance + 10);
@@ -283,14 +271,14 @@ TEST_F(ToyPageTest, InputWhileATurntableTurns) {
     ASSERT_TRUE(toy().trainState().running);
     bool acted = false;
     fake.clock->onPause = [&](int ms) {
-      if (acted || ms != TintoyU::kTurnFrameMs) return;
+      if (acted || ms != toyrail::kTurnFrameMs) return;
       acted = true;
       if (otherGame) {
         timer1().setTag(300);
         timer1().setInterval(5000);
       } else {
         control<SpeedButton>("TintoyStartBtn").onClick();
-        EXPECT_EQ(timer1().tag(), TintoyU::kTrainState);
+        EXPECT_EQ(timer1().tag(), toyrail::kTrainState);
       }
     };
     // The turn runs inside one tick; when the advance returns, that tick is over.
@@ -338,12 +326,12 @@ TEST_F(ToyPageTest, AnEmptyTableEndsTheRunAtOnceWithDistanceZero) {
   openPage();
   fake.dialogs->click(QStringLiteral("cleanupBtn"));
   control<SpeedButton>("toyresetbtn").onClick();
-  soundsPlayed();
+  forgetSounds();
   control<SpeedButton>("TintoyStartBtn").onClick();
   EXPECT_FALSE(control<Image>("lokoimg").visible());
   fake.clock->runUntilIdle(1000);
   EXPECT_FALSE(toy().trainState().running);
-  EXPECT_EQ(soundsPlayed().back(), startOf(29));
+  EXPECT_TRUE(lastPlayedIs(29));
   EXPECT_TRUE(control<Label>("Label8").caption().endsWith(QStringLiteral(" 0"))) << control<Label>("Label8").caption().toStdString();
   EXPECT_FALSE(timer1().armed());
 }
@@ -392,7 +380,7 @@ TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
     main().DKRBClick();
     openPage();
     control<Label>("Label25").setCaption(QStringLiteral("my_layout.txt *"));
-    control<Label>("Label8").setCaption(SprogU::FillTemplate(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("#1"), 12345));
+    control<Label>("Label8").setCaption(language::FillTemplate(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("#1"), 12345));
     for (const char* name : {"Label7", "Label8", "Label25"}) {
       SCOPED_TRACE(name);
       auto& l = control<Label>(name);
@@ -441,7 +429,7 @@ TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
       grabs[QString::fromLatin1(name)] = control<Image>(name).canvas().image();
     for (const char* name : {"trackbtn3", "toysavebtn", "tintoyplusbtn", "TintoyStartBtn"})
       grabs[QString::fromLatin1(name)] = control<SpeedButton>(name).glyph().image();
-    grabs[QStringLiteral("cursor")] = fake.cursors->pictures[TintoyU::kPlaceCursor].first;
+    grabs[QStringLiteral("cursor")] = fake.cursors->pictures[toyrail::kPlaceCursor].first;
     loko[r - 1] = control<Image>("lokoimg").widget()->geometry();
     EXPECT_EQ(control<Image>("TintoyImg").canvas().size(), QSize(700, 545)) << "sizes stay in page pixels";
     const QImage& map = form("TintoyF").get<Image>("sportiles").canvas().image();
@@ -477,7 +465,7 @@ TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
     SCOPED_TRACE(name.toStdString());
     EXPECT_TRUE(ratiocheck::sharpAtTwo(one, at[1][name]));
   }
-  EXPECT_EQ(fake.cursors->pictures[TintoyU::kPlaceCursor].second, QPoint(16, 16)) << "the pin's point";
+  EXPECT_EQ(fake.cursors->pictures[toyrail::kPlaceCursor].second, QPoint(16, 16)) << "the pin's point";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "toyrail/TrackMap.h"
 #include "toyrail/Train.h"
 
-using namespace TintoyU;
+using namespace toyrail;
 
 namespace {
 

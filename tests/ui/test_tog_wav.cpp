@@ -10,12 +10,12 @@
 #include <cmath>
 #include <vector>
 
-#include "maingame/SoundTable.h"
+#include "sound/SoundTable.h"
 #include "ui/WavSegments.h"
 
 namespace {
 
-using maingame::kSoundTable;
+using sound::kSoundTable;
 
 double dbfs(int amplitude) { return 20.0 * std::log10(std::max(amplitude, 1) / 32768.0); }
 

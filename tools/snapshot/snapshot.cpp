@@ -16,22 +16,22 @@
 #include <vector>
 
 #include "app/AppMain.h"
-#include "app/MainU.h"
-#include "app/TogDlgU.h"
-#include "bonus/MiniU.h"
-#include "bonus/bagU.h"
-#include "bonus/BaneU.h"
-#include "bonus/BlokU.h"
-#include "bonus/godsU.h"
-#include "bonus/slideU.h"
-#include "toyrail/TintoyU.h"
+#include "app/DialogPanels.h"
+#include "app/MainWindow.h"
+#include "bonus/BagagePage.h"
+#include "bonus/BanePage.h"
+#include "bonus/BlokPage.h"
+#include "bonus/GodsPage.h"
+#include "bonus/MiniPuzzle.h"
+#include "bonus/SlidePuzzle.h"
 #include "toyrail/ToyArt.h"
-#include "ui/Timer.h"
+#include "toyrail/ToyRailwayPage.h"
 #include "ui/FocusMark.h"
 #include "ui/Form.h"
 #include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 #include "ui/Random.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ const Scene kScenes[] = {
 // sees it some minutes in: the strip and the person out, a charge on the disc, the green
 // bar grown, the clock and the train two minutes before the end, and on the pairs boards a
 // few cards turned up.
-bool saveScenes(MainU::TForm1& main, const QString& out) {
+bool saveScenes(mainwindow::TForm1& main, const QString& out) {
   auto& game = *main.mainGame;
   auto& allowEdit = main.get<ui::SpeedButton>("AllowEditBtn");
   const int completed = allowEdit.tag();
@@ -104,12 +104,12 @@ bool saveScenes(MainU::TForm1& main, const QString& out) {
 }
 
 // The freight yard some pairs into a game, with a locomotive to buy, and a game's end.
-bool saveGods(MainU::TForm1& main, const QString& out, const QString& lang) {
-  auto& gods = static_cast<godsU::TGodsGame&>(*main.pageGame(8));
-  godsU::GodsGame& g = gods.game();
+bool saveGods(mainwindow::TForm1& main, const QString& out, const QString& lang) {
+  auto& gods = static_cast<gods::GodsPage&>(*main.pageGame(8));
+  gods::GodsGame& g = gods.game();
   auto load = [&g](const char* const rows[6]) {
-    for (int r = 0; r < godsU::kGodsRows; ++r)
-      for (int c = 0; c < godsU::kGodsColumns; ++c) g.board.at(c, r).kind = rows[r][c] == '.' ? 0 : rows[r][c] - 'a' + 1;
+    for (int r = 0; r < gods::kGodsRows; ++r)
+      for (int c = 0; c < gods::kGodsColumns; ++c) g.board.at(c, r).kind = rows[r][c] == '.' ? 0 : rows[r][c] - 'a' + 1;
   };
   main.showPage(8);
   static const char* const kPlaying[6] = {"........dai", "......bcfeh", ".........gc", "......jkmll", "..........b", ".......ihdf"};
@@ -117,9 +117,9 @@ bool saveGods(MainU::TForm1& main, const QString& out, const QString& lang) {
   g.nextKindA = 3, g.nextKindB = 5;
   g.WagonCount = 46;
   g.LocoPoints = 23;
-  gods.timer1(godsU::kStateNextPair);
+  gods.timer1(gods::kStateNextPair);
   g.nextKindA = 7, g.nextKindB = 2;
-  gods.timer1(godsU::kStateNextPair);
+  gods.timer1(gods::kStateNextPair);
   QApplication::processEvents();
   bool ok = save(main.widget(), QStringLiteral("%1/gods-play-%2.png").arg(out, lang));
   static const char* const kEnding[6] = {"...........", "...........", "c..abababab", "e..........", "...........", "..........."};
@@ -129,7 +129,7 @@ bool saveGods(MainU::TForm1& main, const QString& out, const QString& lang) {
   int right = 39;
   gods.GodsGridKeyDown(right);
   main.get<ui::Timer>("Timer1").stop();
-  gods.timer1(godsU::kStateClear);
+  gods.timer1(gods::kStateClear);
   QApplication::processEvents();
   ok &= save(main.widget(), QStringLiteral("%1/gods-end-%2.png").arg(out, lang));
   main.showPage(2);
@@ -138,8 +138,8 @@ bool saveGods(MainU::TForm1& main, const QString& out, const QString& lang) {
 
 // The Bagage page in play on both boards (in Danish): suitcases with and without labels, a held one,
 // the next turn's discs; and a lost game with its toy and message (in English).
-bool saveBagage(MainU::TForm1& main, const QString& out) {
-  auto& page = static_cast<bagU::BagagePage&>(*main.pageGame(4));
+bool saveBagage(mainwindow::TForm1& main, const QString& out) {
+  auto& page = static_cast<bagage::BagagePage&>(*main.pageGame(4));
   bool ok = true;
   for (const char* size : {"bagageRB1", "bagageRB2"}) {
     main.showPage(4);
@@ -159,7 +159,7 @@ bool saveBagage(MainU::TForm1& main, const QString& out) {
       if (b.at(c, 1).kind) b.Hold(c, 1);
     b.moves = 14;
     b.labelledTaken = 9;
-    main.get<ui::Label>("Label4").setCaption(page.BagageMessage(bagU::BagagePage::Outcome::Progress));
+    main.get<ui::Label>("Label4").setCaption(page.BagageMessage(bagage::BagagePage::Outcome::Progress));
     main.get<ui::Label>("Label4").syncGeometry();
     main.get<ui::DrawGrid>("BagageGrid").repaint();
     QApplication::processEvents();
@@ -174,7 +174,7 @@ bool saveBagage(MainU::TForm1& main, const QString& out) {
       b.at(c, r).announced = 0;
       b.at(c, r).marked = false;
     }
-  main.get<ui::Label>("Label4").setCaption(page.BagageMessage(bagU::BagagePage::Outcome::Lost));
+  main.get<ui::Label>("Label4").setCaption(page.BagageMessage(bagage::BagagePage::Outcome::Lost));
   main.get<ui::Label>("Label4").syncGeometry();
   main.get<ui::Image>("BagageApp").setVisible(true);
   main.get<ui::DrawGrid>("BagageGrid").repaint();
@@ -189,8 +189,8 @@ bool saveBagage(MainU::TForm1& main, const QString& out) {
 
 // The Blok page in play: a few groups cleared and one highlighted, then the stuck panel and
 // the win panel over their boards.
-bool saveBlok(MainU::TForm1& main, const QString& out, const char* lang) {
-  auto* blok = dynamic_cast<BlokU::TBlokPage*>(main.pageGame(6));
+bool saveBlok(mainwindow::TForm1& main, const QString& out, const char* lang) {
+  auto* blok = dynamic_cast<blok::BlokPage*>(main.pageGame(6));
   if (!blok) return true;
   main.showPage(6);
   auto& game = blok->game;
@@ -199,8 +199,8 @@ bool saveBlok(MainU::TForm1& main, const QString& out, const char* lang) {
   // Presses on the biggest group under a sweep of the board, as a player would.
   for (int move = 0; move < 6; ++move) {
     int bestCol = 0, bestRow = 0, bestSize = 0;
-    for (int c = 0; c < BlokU::kBlokColumns; ++c)
-      for (int r = 0; r < BlokU::kBlokRows; ++r) {
+    for (int c = 0; c < blok::kBlokColumns; ++c)
+      for (int r = 0; r < blok::kBlokRows; ++r) {
         game.SelectGroup(c, r);
         if (game.SelectedCount > bestSize) bestCol = c, bestRow = r, bestSize = game.SelectedCount;
       }
@@ -235,27 +235,27 @@ bool saveBlok(MainU::TForm1& main, const QString& out, const char* lang) {
 
 // The Bane page in play: the track joined to the stations highlighted, a bonus obstacle
 // and the points of a route; then its end panel. Nothing is saved.
-bool saveBane(MainU::TForm1& main, const QString& out, const char* lang) {
-  auto* bane = dynamic_cast<BaneU::BanePage*>(main.pageGame(7));
+bool saveBane(mainwindow::TForm1& main, const QString& out, const char* lang) {
+  auto* bane = dynamic_cast<bane::BanePage*>(main.pageGame(7));
   if (!bane) return true;
   auto save_ = std::exchange(main.services.saveGameState, [] {});
   main.showPage(7);
-  BaneU::BaneGame& game = bane->game();
+  bane::BaneGame& game = bane->game();
   game.TraceRoute(true);
-  for (int c = 0; c < BaneU::kColumns; ++c)
-    for (int r = 0; r < BaneU::kRows; ++r)
-      if (BaneU::isObstacle(game.board.at(c, r).kind) && c > 7) game.board.at(c, r).bonus = true;
+  for (int c = 0; c < bane::kColumns; ++c)
+    for (int r = 0; r < bane::kRows; ++r)
+      if (bane::isObstacle(game.board.at(c, r).kind) && c > 7) game.board.at(c, r).bonus = true;
   game.BaneTotal = 23;
   game.RoutePoints = 8;
   game.setFuel(64);
-  bane->timer1(BaneU::kStateBanked);
+  bane->timer1(bane::kStateBanked);
   game.RouteDone = false;
   main.get<ui::Label>("BanePoint").setVisible(true);
   main.get<ui::ProgressBar>("BaneBar").setPosition(64);
   QApplication::processEvents();
   bool ok = save(main.widget(), QStringLiteral("%1/bane-play-%2.png").arg(out, QLatin1String(lang)));
   game.setFuel(0);
-  bane->timer1(BaneU::kStateEnd);
+  bane->timer1(bane::kStateEnd);
   main.get<ui::ProgressBar>("BaneBar").setPosition(0);
   QApplication::processEvents();
   ok &= save(main.widget(), QStringLiteral("%1/bane-end-%2.png").arg(out, QLatin1String(lang)));
@@ -266,7 +266,7 @@ bool saveBane(MainU::TForm1& main, const QString& out, const char* lang) {
 
 // The end-of-level messages as the player meets them: after a won level (the board
 // gone) and after a time-out (the train at the platform's end, the clock at zero).
-bool saveMessages(MainU::TForm1& main, const QString& out, const char* lang) {
+bool saveMessages(mainwindow::TForm1& main, const QString& out, const char* lang) {
   auto& game = *main.mainGame;
   auto ask = std::exchange(game.showDialogPanel, [](int) { return true; });
   auto templateText = [](const char* name) {
@@ -295,10 +295,10 @@ bool saveMessages(MainU::TForm1& main, const QString& out, const char* lang) {
 
 // The toy railway with the train on its way round demo 1 at full speed, and with a piece
 // chosen on the palette (the guide dashes); the placement cursor beside them.
-bool saveToyRailway(MainU::TForm1& main, const QString& out, const char* lang) {
-  auto* toy = dynamic_cast<TintoyU::ToyRailway*>(main.pageGame(TintoyU::kToyPage));
+bool saveToyRailway(mainwindow::TForm1& main, const QString& out, const char* lang) {
+  auto* toy = dynamic_cast<toyrail::ToyRailwayPage*>(main.pageGame(toyrail::kToyPage));
   if (!toy) return true;
-  main.showPage(TintoyU::kToyPage);
+  main.showPage(toyrail::kToyPage);
   auto& speed = main.get<ui::TrackBar>("TrackBar1");
   const int position = speed.position();
   speed.setPosition(24);
@@ -312,7 +312,7 @@ bool saveToyRailway(MainU::TForm1& main, const QString& out, const char* lang) {
   QApplication::processEvents();
   ok &= save(main.widget(), QStringLiteral("%1/toyrail-place-%2.png").arg(out, QLatin1String(lang)));
   toy->PlaceTile(-1000, -1000);  // outside the table: nothing laid, the choice ends
-  const QImage cursor = TintoyU::PlaceCursorPicture(ui::pixelRatio());
+  const QImage cursor = toyrail::PlaceCursorPicture(ui::pixelRatio());
   ok &= cursor.save(QStringLiteral("%1/cursor-place.png").arg(out));
   main.showPage(2);
   return ok;
@@ -320,14 +320,14 @@ bool saveToyRailway(MainU::TForm1& main, const QString& out, const char* lang) {
 
 // The two puzzle windows: the slide puzzle shuffled and with its message; the mini puzzle
 // with each of its pictures cut and shuffled and a piece chosen, and whole with its message.
-bool savePuzzles(MainU::TForm1& main, const QString& out, const QString& lang) {
+bool savePuzzles(mainwindow::TForm1& main, const QString& out, const QString& lang) {
   auto& app = ui::Application::instance();
   bool ok = true;
-  auto& slide = static_cast<slideU::TSlideF&>(*app.find(QStringLiteral("SlideF")));
+  auto& slide = static_cast<slide::TSlideF&>(*app.find(QStringLiteral("SlideF")));
   slide.OpenSlidePuzzle(main);
   slide.get<ui::Timer>("Timer1").stop();
   ui::Pcg32Random random(7);
-  for (int moves = 0; moves < slideU::kShuffleSteps;)
+  for (int moves = 0; moves < slide::kShuffleSteps;)
     moves += slide.SlideTile(random.below(5), random.below(5));
   QApplication::processEvents();
   ok &= save(slide.widget(), QStringLiteral("%1/slide-%2.png").arg(out, lang));
@@ -340,7 +340,7 @@ bool savePuzzles(MainU::TForm1& main, const QString& out, const QString& lang) {
   ok &= save(slide.widget(), QStringLiteral("%1/slide-solved-%2.png").arg(out, lang));
   slide.close();
 
-  auto& mini = static_cast<MiniU::TMiniF&>(*app.find(QStringLiteral("MiniF")));
+  auto& mini = static_cast<mini::TMiniF&>(*app.find(QStringLiteral("MiniF")));
   for (int n : mini.availableSetUps()) {
     mini.OpenMiniPuzzle(main, n);
     const QRect cell = mini.get<ui::DrawGrid>("DrawGrid").cellRect(1, 1);
@@ -363,7 +363,7 @@ bool savePuzzles(MainU::TForm1& main, const QString& out, const QString& lang) {
 
 // The start page and the questions as a keyboard player sees them: the focus mark on a
 // start page button and on a choice of the option panel, and on each question's safe answer.
-bool saveKeyboard(MainU::TForm1& main, TogDlgU::TTogDlg& dlg, const QString& out, QLatin1String lang) {
+bool saveKeyboard(mainwindow::TForm1& main, dialog::TTogDlg& dlg, const QString& out, QLatin1String lang) {
   bool ok = true;
   ui::FocusMark::setKeyboardInUse(true);
   main.showPage(2);
@@ -375,7 +375,7 @@ bool saveKeyboard(MainU::TForm1& main, TogDlgU::TTogDlg& dlg, const QString& out
     QApplication::processEvents();
     ok &= save(main.widget(), QStringLiteral("%1/keys-start-%2-%3.png").arg(out, QLatin1String(name), lang));
   }
-  for (int kind : {TogDlgU::kPause, TogDlgU::kAbort, TogDlgU::kToyMenu, TogDlgU::kQuestion}) {
+  for (int kind : {dialog::kPause, dialog::kAbort, dialog::kToyMenu, dialog::kQuestion}) {
     dlg.widget()->show();
     QApplication::setActiveWindow(dlg.widget());
     dlg.ArrangePanel(kind);
@@ -389,7 +389,7 @@ bool saveKeyboard(MainU::TForm1& main, TogDlgU::TTogDlg& dlg, const QString& out
 
 // The option panel as a player changes it: the game and level boxes unlocked, the level
 // list open, and the records menu open over the panel with an entry under the pointer.
-bool saveOptions(MainU::TForm1& main, const QString& out, const char* lang) {
+bool saveOptions(mainwindow::TForm1& main, const QString& out, const char* lang) {
   main.showPage(2);
   main.AllowEditBtnClick();
   QApplication::processEvents();
@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   ui::installQtPorts();
   app::createForms();
-  auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  auto& main = static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   main.show();
   QApplication::processEvents();
   bool ok = true;
@@ -443,7 +443,7 @@ int main(int argc, char** argv) {
     ok &= saveBlok(main, out, lang);
     ok &= saveToyRailway(main, out, lang);
     // The dialog window's panels, arranged as for a modal run but shown without one.
-    auto& dlg = static_cast<TogDlgU::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
+    auto& dlg = static_cast<dialog::TTogDlg&>(*ui::Application::instance().find(QStringLiteral("TogDlg")));
     for (int kind = 0; kind < 6; ++kind) {
       dlg.ArrangePanel(kind);
       dlg.widget()->show();

@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "app/AppMain.h"
-#include "app/MainU.h"
+#include "app/MainWindow.h"
 #include "maingame/MainGame.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
@@ -102,7 +102,7 @@ struct PaintSeen : QObject {
 int runGame(int ticks) {
   ui::installQtPorts();
   app::createForms();
-  auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  auto& main = static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   main.show();
   QCoreApplication::processEvents();
   main.currentGame = 0;

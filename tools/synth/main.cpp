@@ -13,7 +13,7 @@
 
 #include "Dsp.h"
 #include "Score.h"
-#include "maingame/SoundTable.h"
+#include "sound/SoundTable.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ bool checkScore(std::span<const synth::Part> parts) {
     ok = false;
   };
   auto onSegmentEdge = [](int ms) {
-    return std::any_of(maingame::kSoundTable.begin(), maingame::kSoundTable.end(),
+    return std::any_of(sound::kSoundTable.begin(), sound::kSoundTable.end(),
                        [ms](const auto& s) { return s.startMs == ms || s.endMs == ms; });
   };
   auto insideSegments = [](int ms) {  // the millisecond [ms, ms + 1) lies in some segment
-    return std::any_of(maingame::kSoundTable.begin(), maingame::kSoundTable.end(),
+    return std::any_of(sound::kSoundTable.begin(), sound::kSoundTable.end(),
                        [ms](const auto& s) { return s.startMs <= ms && ms < s.endMs; });
   };
   int previousEnd = 0;
@@ -85,7 +85,7 @@ bool checkScore(std::span<const synth::Part> parts) {
     if (p.endMs > synth::kFileLengthMs) fail(name + " runs past the end of the file");
     previousEnd = p.endMs;
   }
-  for (const auto& s : maingame::kSoundTable) {
+  for (const auto& s : sound::kSoundTable) {
     int covered = 0;
     for (const synth::Part& p : parts) {
       covered += std::max(0, std::min(p.endMs, s.endMs) - std::max(p.startMs, s.startMs));

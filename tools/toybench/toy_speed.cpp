@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/AppMain.h"
-#include "app/MainU.h"
-#include "toyrail/TintoyU.h"
+#include "app/MainWindow.h"
+#include "toyrail/ToyRailwayPage.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
 
@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
 
   ui::installQtPorts();
   app::createForms();
-  auto& main = static_cast<MainU::TForm1&>(*ui::Application::instance().mainForm());
+  auto& main = static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   main.show();
   QCoreApplication::processEvents();
-  main.showPage(TintoyU::kToyPage);
-  auto& toy = dynamic_cast<TintoyU::ToyRailway&>(*main.pageGame(TintoyU::kToyPage));
+  main.showPage(toyrail::kToyPage);
+  auto& toy = dynamic_cast<toyrail::ToyRailwayPage&>(*main.pageGame(toyrail::kToyPage));
   main.get<ui::TrackBar>("TrackBar1").setPosition(speed);
   const int interval = toy.speedInterval();
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
   // Straight tiles of demo 1: pixels per second over stretches of ticks that stay on them.
   auto straight = [&](const Sample& s) {
-    const int k = toy.layout.at(s.x / TintoyU::kTile, s.y / TintoyU::kTile);
+    const int k = toy.layout.at(s.x / toyrail::kTile, s.y / toyrail::kTile);
     return k == 1 || k == 2 || k == 3;
   };
   double pixels = 0, time = 0;

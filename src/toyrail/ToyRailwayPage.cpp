@@ -1,0 +1,623 @@
+// The toy railway: its hidden window and its page.
+#include "toyrail/ToyRailwayPage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+
+#include "sound/SoundService.h"
+#include "texts/Language.h"
+#include "toyrail/ToyArt.h"
+#include "ui/ArtCache.h"
+#include "ui/PixelRatio.h"
+#include "ui/Ports.h"
+
+namespace toyrail {
+
+using namespace ui;
+
+namespace {
+
+constexpr int kInk = rgb(0x3B, 0x2A, 0x20);
+constexpr int kGuideColour = rgb(0, 128, 0);
+constexpr int kPanel3Colour = 13023671;
+constexpr int kPaletteButtons = 14;
+constexpr int kLokoHiddenTop = -100;
+constexpr int kContinueDelayMs = 200;
+constexpr int kNewRunDelayMs = 10;
+// Where a marker's picture may be put on the screen; its stored position is kept whatever
+// a file said, only the widget stays within reach of Qt's coordinates.
+constexpr int kMarkerShowLimit = 30000;
+// Layout files are read to their end, since a marker key may stand anywhere; beyond this a
+// "file" is not a layout (a device, a disk image) and reading stops.
+constexpr qint64 kMaxLayoutFileBytes = 128LL << 20;
+constexpr const char* kDefaultFilter = "layout tekstfil|*.txt|alle filer|*.*";
+
+int clampShown(int v) { return std::clamp(v, -kMarkerShowLimit, kMarkerShowLimit); }
+
+int saturate(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+TTintoyF::TTintoyF() : Form(QStringLiteral("TintoyF"), QStringLiteral("TTintoyF")) {
+  setTag(1);  // the speed of a first start, before any settings exist
+  build({
+      {.name = "SaveDialog1", .kind = Kind::SaveDialog},
+      {.name = "OpenDialog1", .kind = Kind::OpenDialog},
+      {.name = "distance", .kind = Kind::Label},
+      {.name = "trackbarhint", .kind = Kind::Label},
+      {.name = "tintoyhint", .kind = Kind::Label},
+      {.name = "layoutfilter", .kind = Kind::Label, .caption = kDefaultFilter},
+  });
+  for (const char* name : {"SaveDialog1", "OpenDialog1"}) {
+    auto& d = get<FileDialog>(QString::fromLatin1(name));
+    d.defaultExt = QStringLiteral("txt");
+    d.filter = QString::fromLatin1(kDefaultFilter);
+  }
+  deferContent([this] { buildPictures(); });
+}
+
+// The pictures everything on the page is drawn from, drawn on the page's first show.
+void TTintoyF::buildPictures() {
+  build({
+      {.name = "layouttiles", .kind = Kind::Image, .width = kTile * kTileKinds, .height = kTile},
+      {.name = "sportiles", .kind = Kind::Image, .width = kTile * kTileKinds, .height = kTile},
+      {.name = "Lokimages", .kind = Kind::Image, .width = kLokoSize * kLokoFrames, .height = kLokoSize},
+  });
+}
+
+// ---- building the page -------------------------------------------------------------
+
+template <class T>
+T& ToyRailwayPage::get(const char* name) const {
+  return window_->get<T>(QString::fromLatin1(name));
+}
+
+Form& ToyRailwayPage::tintoyForm() const {
+  Form* f = Application::instance().find(QStringLiteral("TintoyF"));
+  if (!f) throw std::logic_error("form TintoyF is missing");
+  return *f;
+}
+
+void ToyRailwayPage::build(Form& window) {
+  window_ = &window;
+  const char* page = "TabSheet5";
+  window.build({
+      {.name = "TintoyImg", .kind = Kind::Image, .parent = page, .width = 700, .height = 545},
+      {.name = "TintoyLayout", .kind = Kind::Image, .parent = page, .left = kLayoutLeft, .top = kLayoutTop,
+       .width = kLayoutWidth, .height = kLayoutHeight},
+      {.name = "TintoyTable", .kind = Kind::Image, .parent = page, .left = kLayoutLeft, .top = kLayoutTop,
+       .width = kLayoutWidth, .height = kLayoutHeight, .visible = false},
+      {.name = "Label7", .kind = Kind::Label, .parent = page, .left = 128, .top = 42,
+       .caption = "Legetøjsbanen", .fontColour = kInk, .fontSize = 12, .bold = true},
+      {.name = "Label8", .kind = Kind::Label, .parent = page, .left = 128, .top = 14, .caption = "",
+       .fontColour = kInk, .fontSize = 10, .bold = true},
+      {.name = "Label25", .kind = Kind::Label, .parent = page, .left = 588, .top = 46, .caption = "",
+       .fontColour = kInk, .fontSize = 9},
+      {.name = "toyresetbtn", .kind = Kind::SpeedButton, .parent = page, .left = 470, .top = 36, .width = 36,
+       .height = 30, .hint = "ryd", .showHint = true},
+      {.name = "toyloadbtn", .kind = Kind::SpeedButton, .parent = page, .left = 508, .top = 36, .width = 36,
+       .height = 30, .hint = "hent", .showHint = true},
+      {.name = "toysavebtn", .kind = Kind::SpeedButton, .parent = page, .left = 546, .top = 36, .width = 36,
+       .height = 30, .hint = "gem", .showHint = true},
+      {.name = "Panel3", .kind = Kind::Panel, .parent = page, .left = 4, .top = 510, .width = 200, .height = 31,
+       .colour = kPanel3Colour},
+      {.name = "tintoyminusbtn", .kind = Kind::SpeedButton, .parent = "Panel3", .left = 4, .top = 4, .width = 23,
+       .height = 23, .hint = "speed", .showHint = true},
+      {.name = "TrackBar1", .kind = Kind::TrackBar, .parent = "Panel3", .left = 30, .top = 4, .width = 140,
+       .height = 23, .hint = "speed", .showHint = true},
+      {.name = "tintoyplusbtn", .kind = Kind::SpeedButton, .parent = "Panel3", .left = 173, .top = 4, .width = 23,
+       .height = 23, .hint = "speed", .showHint = true},
+      {.name = "TintoyStartBtn", .kind = Kind::SpeedButton, .parent = page, .left = 212, .top = 510, .width = 189,
+       .height = 31, .hint = "start-stop", .showHint = true},
+  });
+  std::vector<Spec> palette;
+  static const std::vector<QByteArray> names = [] {
+    std::vector<QByteArray> n;
+    for (int i = 0; i < kPaletteButtons; ++i) n.push_back("trackbtn" + QByteArray::number(i));
+    return n;
+  }();
+  for (int i = 0; i < kPaletteButtons; ++i)
+    palette.push_back({.name = names[i].constData(), .kind = Kind::SpeedButton, .parent = page,
+                       .left = 614 + 32 * (i % 2), .top = 82 + 32 * (i / 2), .width = 30, .height = 30,
+                       .tag = i, .showHint = true});
+  palette.push_back({.name = "soundimg", .kind = Kind::Image, .parent = page, .left = kSoundParked.left,
+                     .top = kSoundParked.top, .width = 40, .height = 40, .hint = "mærke", .showHint = true});
+  palette.push_back({.name = "timeimg", .kind = Kind::Image, .parent = page, .left = kWindParked.left,
+                     .top = kWindParked.top, .width = 40, .height = 40, .hint = "mærke", .showHint = true});
+  palette.push_back({.name = "lokoimg", .kind = Kind::Image, .parent = page, .top = kLokoHiddenTop,
+                     .width = kLokoSize, .height = kLokoSize, .visible = false});
+  window.build(palette);
+  // The page's way back was made before the table top; it stays above it.
+  if (auto* back = dynamic_cast<Control*>(window.find(QStringLiteral("ReturBtn3")))) back->bringToFront();
+
+  for (int i = 0; i < kPaletteButtons; ++i)
+    get<SpeedButton>(names[i].constData()).onClick = [this, i] { PaletteClick(i); };
+  get<SpeedButton>("TintoyStartBtn").onClick = [this] { ToyTrainStartClick(); };
+  get<SpeedButton>("toyresetbtn").onClick = [this] { ResetClick(); };
+  get<SpeedButton>("toyloadbtn").onClick = [this] { LoadClick(); };
+  get<SpeedButton>("toysavebtn").onClick = [this] { SaveClick(); };
+  get<SpeedButton>("tintoyplusbtn").onClick = [this] { SpeedStep(1); };
+  get<SpeedButton>("tintoyminusbtn").onClick = [this] { SpeedStep(-1); };
+
+  get<Image>("TintoyLayout").onMouseUp = [this](MouseButton, Shift, int x, int y) {
+    if (SelectedTile >= 0)
+      PlaceTile(x, y);
+    else if ((x > 460 && y > 340) || (x > 560 && y > 280))
+      openPuzzleFromCorner();
+  };
+  get<Image>("lokoimg").onMouseUp = [this](MouseButton, Shift, int x, int y) {
+    auto& loko = get<Image>("lokoimg");
+    if (SelectedTile < 0)
+      ToyTrainStartClick();
+    else
+      PlaceTile(x + loko.left(), y + loko.top() - get<Image>("TintoyLayout").top());
+  };
+  struct MarkerWiring {
+    const char* name;
+    MarkerPos Layout::*pos;
+  };
+  for (const MarkerWiring& m : {MarkerWiring{"soundimg", &Layout::sound}, MarkerWiring{"timeimg", &Layout::wind}}) {
+    auto& marker = get<Image>(m.name);
+    auto pos = m.pos;
+    marker.onMouseDown = [this, &marker, pos](MouseButton, Shift, int x, int y) { markerDown(marker, layout.*pos, x, y); };
+    marker.onMouseMove = [this, &marker, pos](Shift, int x, int y) { markerMove(marker, layout.*pos, x, y); };
+    marker.onMouseUp = [this, &marker](MouseButton, Shift, int, int) { markerUp(marker); };
+  }
+  auto& table = get<Image>("TintoyImg");
+  table.onMouseMove = [this](Shift, int x, int y) {
+    auto& img = get<Image>("TintoyImg");
+    const bool over = overTinToy(x, y);
+    if (over) img.setHint(tintoyForm().get<Label>("tintoyhint").caption());
+    img.setShowHint(over);
+  };
+  table.onMouseUp = [this](MouseButton, Shift, int x, int y) {
+    if (overTinToy(x, y)) openPuzzleFromCorner();
+  };
+  table.widget()->setMouseTracking(true);
+}
+
+void ToyRailwayPage::languageApplied() {
+  // The filter of both file dialogs comes with the language, as their titles do.
+  const QString filter = tintoyForm().get<Label>("layoutfilter").caption();
+  for (const char* name : {"SaveDialog1", "OpenDialog1"})
+    tintoyForm().get<FileDialog>(QString::fromLatin1(name)).filter =
+        filter.contains(QLatin1Char('|')) ? filter : QString::fromLatin1(kDefaultFilter);
+}
+
+// ---- pictures ------------------------------------------------------------------------
+
+// The page's pictures are made when it is first shown, so start-up does not pay for them,
+// and again when the screen's pixel ratio has changed since.
+void ToyRailwayPage::ensureArt() {
+  const qreal dpr = ui::pixelRatio();
+  if (artReady_ && artRatio_ == dpr) return;
+  artReady_ = true;
+  artRatio_ = dpr;
+  Form& f = tintoyForm();
+  tiles_ = LayoutTilesStrip(dpr);
+  f.get<Image>("layouttiles").setPicture(tiles_);
+  // The track map is read pixel by pixel in page pixels: it never follows the ratio.
+  f.get<Image>("sportiles").setPicture(TrackTilesImage());
+  const QImage strip = LokFramesStrip(dpr);
+  f.get<Image>("Lokimages").setPicture(strip);
+  frames_.clear();
+  const int side = qRound(kLokoSize * dpr);
+  for (int k = 0; k < kLokoFrames; ++k) {
+    QImage frame = strip.copy(qRound(kLokoSize * k * dpr), 0, side, side);
+    frame.setDevicePixelRatio(dpr);
+    frames_.push_back(frame);
+  }
+  get<Image>("TintoyImg").setPicture(TablePicture(dpr));
+  get<Image>("soundimg").setPicture(MarkerPicture("note", dpr));
+  get<Image>("timeimg").setPicture(MarkerPicture("key", dpr));
+  for (int i = 0; i < kPaletteButtons; ++i) showPaletteGlyph(i);
+  struct Face {
+    const char* button;
+    const char* face;
+  };
+  for (const Face& b : {Face{"toyresetbtn", "reset"}, Face{"toyloadbtn", "load"}, Face{"toysavebtn", "save"},
+                        Face{"tintoyplusbtn", "plus"}, Face{"tintoyminusbtn", "minus"}}) {
+    auto& button = get<SpeedButton>(b.button);
+    button.glyph().assign(ToyButtonFace(b.face, QSize(button.width(), button.height()), dpr));
+  }
+  SetStartButtonFace(train_.s.running ? StartFace::Stop : StartFace::Start);
+  cursors().add(kPlaceCursor, PlaceCursorPicture(dpr), kPlaceCursorHotX, kPlaceCursorHotY);
+  // The locomotive keeps the picture it last showed; a fresh page shows frame 0.
+  if (train_.s.lokoFrame >= 0 && train_.s.lokoFrame < kLokoFrames)
+    get<Image>("lokoimg").setPicture(frames_[train_.s.lokoFrame]);
+  RedrawLayout();
+}
+
+void ToyRailwayPage::showPaletteGlyph(int button) {
+  auto& b = get<SpeedButton>(QStringLiteral("trackbtn%1").arg(button).toLatin1().constData());
+  b.glyph().assign(PaletteGlyph(std::clamp(b.tag(), 0, kTileKinds - 1), artRatio_));
+}
+
+void ToyRailwayPage::SetStartButtonFace(StartFace face) {
+  auto& button = get<SpeedButton>("TintoyStartBtn");
+  const QImage both = picture(QStringLiteral("StartStopBtnImg"));
+  const qreal dpr = both.isNull() ? 1.0 : both.devicePixelRatio();
+  const int w = button.width(), h = button.height();
+  QImage half = both.copy(qRound((face == StartFace::Start ? 0 : w) * dpr), 0, qRound(w * dpr), qRound(h * dpr));
+  half.setDevicePixelRatio(dpr);
+  button.glyph().assign(half);
+}
+
+void ToyRailwayPage::RedrawLayout() {
+  auto& visible = get<Image>("TintoyLayout");
+  auto& table = get<Image>("TintoyTable");
+  visible.setBounds(kLayoutLeft, kLayoutTop, kLayoutWidth, kLayoutHeight);
+  table.setBounds(kLayoutLeft, kLayoutTop, kLayoutWidth, kLayoutHeight);
+  DrawTrackMap(map_, layout);
+  if (!artReady_) return;  // the visible tiles come with the page's first show
+  const qreal dpr = tiles_.devicePixelRatio();
+  QImage picture = ui::blankPicture(QSize(kLayoutWidth, kLayoutHeight), dpr);
+  {
+    QPainter p(&picture);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        const int k = layout.at(c, r);
+        // Kinds 16 and 17 have no picture: the table shows through.
+        if (k <= 0 || k >= kTileKinds) continue;
+        p.drawImage(QRectF(kTile * c, kTile * r, kTile, kTile), tiles_,
+                    QRectF(kTile * k * dpr, 0, kTile * dpr, kTile * dpr));
+      }
+  }
+  visible.canvas().assign(picture);
+}
+
+void ToyRailwayPage::placeMarkers() {
+  auto& sound = get<Image>("soundimg");
+  auto& wind = get<Image>("timeimg");
+  sound.setBounds(clampShown(layout.sound.left), clampShown(layout.sound.top), 40, 40);
+  wind.setBounds(clampShown(layout.wind.left), clampShown(layout.wind.top), 40, 40);
+}
+
+void ToyRailwayPage::UpdateMarkerZones() { train_.UpdateMarkerZones(layout.sound, layout.wind, kLayoutLeft, kLayoutTop); }
+
+// ---- set-up, show and hide ------------------------------------------------------------
+
+void ToyRailwayPage::InitToyRailway() {
+  defaultCursor_ = cursors().current();
+  get<TrackBar>("TrackBar1").setPosition(tintoyForm().tag());
+  get<Label>("Label25").setCaption(QString());
+  for (int i = 0; i < kPaletteButtons; ++i) {
+    auto& b = get<SpeedButton>(QStringLiteral("trackbtn%1").arg(i).toLatin1().constData());
+    b.setShowHint(true);
+    b.setTag(i);
+    b.setFlat(true);
+  }
+  SetStartButtonFace(StartFace::Start);
+  get<Image>("soundimg").setTag(0);
+  get<Image>("timeimg").setTag(0);
+  LoadDemoLayout(layout, 1);
+  placeMarkers();
+  UpdateMarkerZones();
+  auto& loko = get<Image>("lokoimg");
+  loko.setVisible(false);
+  loko.setTop(kLokoHiddenTop);
+  SelectedTile = -1;
+  // The track map is drawn, and the locomotive's start found, when the page is shown and
+  // at every start of the train: a player who never opens the page never pays for them.
+}
+
+void ToyRailwayPage::pageShowSteps() {
+  ensureArt();
+  cursors().set(defaultCursor_);
+  RedrawLayout();
+  stopTrain();
+  get<Label>("Label8").setCaption(QString());
+}
+
+void ToyRailwayPage::pageShown() { pageShowSteps(); }
+
+void ToyRailwayPage::pageHidden() {
+  train_.s.running = false;
+  train_.s.trainX = 0;
+  train_.s.trainY = 0;
+  cursors().set(defaultCursor_);
+  if (closeMiniPuzzle) closeMiniPuzzle();
+}
+
+// Face "Start", not running, locomotive hidden: the next start begins a new run.
+void ToyRailwayPage::stopTrain() {
+  SetStartButtonFace(StartFace::Start);
+  train_.s.running = false;
+  get<Image>("lokoimg").setVisible(false);
+}
+
+void ToyRailwayPage::ResetToDefaults() {
+  LoadDemoLayout(layout, 1);
+  placeMarkers();
+  auto& loko = get<Image>("lokoimg");
+  loko.setVisible(false);
+  loko.setTop(kLokoHiddenTop);
+  SelectedTile = -1;
+  RedrawLayout();
+  get<Label>("Label8").setCaption(QString());
+}
+
+bool ToyRailwayPage::overTinToy(int x, int y) const { return x >= 476 && x <= 669 && y >= 376 && y <= 534; }
+
+void ToyRailwayPage::openPuzzleFromCorner() {
+  pageShowSteps();
+  if (openMiniPuzzle) openMiniPuzzle();
+}
+
+// ---- the editor -------------------------------------------------------------------------
+
+void ToyRailwayPage::PaletteClick(int button) {
+  auto& b = get<SpeedButton>(QStringLiteral("trackbtn%1").arg(button).toLatin1().constData());
+  const int v = b.tag();
+  SelectedTile = v;
+  // The house and tree buttons offer two kinds each, switching at every click.
+  if (v == 12) b.setTag(15);
+  if (v == 15) b.setTag(12);
+  if (v == 13) b.setTag(14);
+  if (v == 14) b.setTag(13);
+  if (b.tag() != v && artReady_) showPaletteGlyph(button);
+  // Guide dashes on the cell borders show where a tile will go; the next redraw clears them.
+  Canvas& c = get<Image>("TintoyLayout").canvas();
+  if (c.isEmpty()) c.setSize(kLayoutWidth, kLayoutHeight);
+  for (int j = 1; j < kRows; ++j)
+    for (int i = 0; i < kCols; ++i) c.line(kTile * i + 12, kTile * j, kTile * i + 75, kTile * j, kGuideColour);
+  for (int i = 1; i < kCols; ++i)
+    for (int j = 0; j < kRows; ++j) c.line(kTile * i, kTile * j + 12, kTile * i, kTile * j + 75, kGuideColour);
+  cursors().set(kPlaceCursor);
+}
+
+void ToyRailwayPage::PlaceTile(int x, int y) {
+  if (SelectedTile >= 0 && SelectedTile <= kMaxKind) {
+    const auto [col, row] = CellUnder(x, y);
+    if (InGrid(col, row)) layout.set(col, row, SelectedTile);
+  }
+  // Also when nothing was laid: the choice is over, so its guide dashes go.
+  RedrawLayout();
+  cursors().set(defaultCursor_);
+  SelectedTile = -1;
+  auto& name = get<Label>("Label25");
+  if (!name.caption().isEmpty() && !name.caption().contains(QStringLiteral(" *")))
+    name.setCaption(name.caption() + QStringLiteral(" *"));
+}
+
+void ToyRailwayPage::markerDown(Image& marker, MarkerPos& pos, int x, int y) {
+  if (SelectedTile < 0) {
+    marker.setTag(1);
+    return;
+  }
+  marker.setTag(0);
+  PlaceTile(saturate(static_cast<long long>(x) + pos.left),
+            saturate(static_cast<long long>(y) + pos.top - get<Image>("TintoyLayout").top()));
+}
+
+void ToyRailwayPage::markerMove(Image& marker, MarkerPos& pos, int x, int y) {
+  if (marker.tag() != 1) return;
+  // The marker's centre follows the pointer.
+  pos.left = saturate(static_cast<long long>(pos.left) + x - 20);
+  pos.top = saturate(static_cast<long long>(pos.top) + y - 20);
+  placeMarkers();
+}
+
+void ToyRailwayPage::markerUp(Image& marker) {
+  marker.setTag(0);
+  UpdateMarkerZones();
+}
+
+void ToyRailwayPage::ResetClick() {
+  if (!services_.showDialogPanel || !services_.showDialogPanel(4)) return;
+  stopTrain();
+  LoadDemoLayout(layout, services_.demoChoice ? services_.demoChoice() : 0);
+  placeMarkers();
+  RedrawLayout();
+}
+
+void ToyRailwayPage::LoadClick() {
+  stopTrain();
+  if (LoadLayoutFile()) {
+    auto& open = tintoyForm().get<FileDialog>("OpenDialog1");
+    get<Label>("Label25").setCaption(QFileInfo(open.fileName).fileName());
+    tintoyForm().get<FileDialog>("SaveDialog1").fileName = open.fileName;
+  }
+  RedrawLayout();
+}
+
+bool ToyRailwayPage::LoadLayoutFile() {
+  auto& dialog = tintoyForm().get<FileDialog>("OpenDialog1");
+  if (!dialog.execute()) return false;
+  QFile file(dialog.fileName);
+  const QFileInfo info(dialog.fileName);
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName,
+                                                      info.isDir() ? QStringLiteral("Is a directory") : file.errorString()));
+    return false;
+  }
+  LayoutFileReader reader;
+  qint64 total = 0;
+  QByteArray block;
+  while (total < kMaxLayoutFileBytes) {
+    block = file.read(1 << 16);
+    if (block.isEmpty()) break;
+    total += block.size();
+    reader.feed(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
+  }
+  if (file.error() != QFileDevice::NoError) {
+    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, file.errorString()));
+    return false;
+  }
+  layout = reader.finish();
+  placeMarkers();
+  train_.s.trainX = 0;
+  train_.s.trainY = 0;
+  return true;
+}
+
+void ToyRailwayPage::SaveClick() {
+  if (!SaveLayoutFile()) return;
+  auto& save = tintoyForm().get<FileDialog>("SaveDialog1");
+  tintoyForm().get<FileDialog>("OpenDialog1").fileName = save.fileName;
+  get<Label>("Label25").setCaption(QFileInfo(save.fileName).fileName());
+}
+
+bool ToyRailwayPage::SaveLayoutFile() {
+  const std::string text = LayoutFileText(layout);
+  auto& dialog = tintoyForm().get<FileDialog>("SaveDialog1");
+  if (!dialog.execute()) return false;
+  if (QFileInfo::exists(dialog.fileName) &&
+      !(services_.showDialogPanel && services_.showDialogPanel(5)))
+    return false;
+  // Written beside the old file and renamed over it: a failed save leaves it whole.
+  QSaveFile file(dialog.fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
+                                              static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, file.errorString()));
+    return false;
+  }
+  return true;
+}
+
+// ---- the train ---------------------------------------------------------------------------
+
+int ToyRailwayPage::speedInterval() const {
+  const auto& bar = get<TrackBar>("TrackBar1");
+  return std::max(1, bar.max() + 1 - bar.position());
+}
+
+void ToyRailwayPage::SpeedStep(int delta) {
+  auto& bar = get<TrackBar>("TrackBar1");
+  const int v = bar.position() + delta;
+  if (v >= bar.min() && v <= bar.max()) bar.setPosition(v);
+}
+
+void ToyRailwayPage::armTrain(int ms) {
+  auto& timer = get<Timer>("Timer1");
+  timer.setTag(kTrainState);
+  pacer_.restart(ui::clock().paceFrom(), ms);
+  timer.setDeadline(pacer_.due());
+}
+
+void ToyRailwayPage::ToyTrainStartClick() {
+  // A click while a turntable turns (its pauses let input in) or while a run starts can
+  // only stop the train; the tick in progress ends the run.
+  if (train_.inTick() || starting_) {
+    if (train_.s.running) {
+      SetStartButtonFace(StartFace::Start);
+      train_.s.running = false;
+    }
+    return;
+  }
+  if (train_.s.running) {
+    SetStartButtonFace(StartFace::Start);
+    train_.s.running = false;
+    return;
+  }
+  ensureArt();
+  starting_ = true;
+  SetStartButtonFace(StartFace::Stop);
+  UpdateMarkerZones();
+  auto& loko = get<Image>("lokoimg");
+  if (loko.visible() && train_.StepTrain()) {
+    playSound(kSoundContinue);
+    cursors().set(defaultCursor_);
+    train_.s.running = true;
+    armTrain(kContinueDelayMs);
+    starting_ = false;
+    return;
+  }
+  get<Label>("Label8").setCaption(QString());
+  train_.s.trainX = train_.s.trainY = 0;
+  RedrawLayout();
+  train_.FindStart();
+  loko.bringToFront();
+  // With no start on the table the locomotive is never placed, so it stays hidden.
+  if (train_.StepTrain()) loko.setVisible(true);
+  ui::clock().processEvents();
+  sound::PlayHornSequence();
+  starting_ = false;
+  if (ui::clock().quitting()) return;
+  cursors().set(defaultCursor_);
+  train_.s.running = true;
+  train_.s.runDistance = 0;
+  armTrain(kNewRunDelayMs);
+}
+
+bool ToyRailwayPage::timer1(int state) {
+  if (state != kTrainState) return false;
+  ToyTrainTick();
+  return true;
+}
+
+void ToyRailwayPage::ToyTrainTick() {
+  const int interval = speedInterval();
+  const int due = pacer_.dueTicks(ui::clock().now(), interval);
+  TickResult r;
+  int ran = 0;
+  // The ticks that fell due since the last one, but never past a turntable, a marker or
+  // the end of the run.
+  while (ran < due) {
+    r = train_.Tick();
+    ++ran;
+    if (!r.goOn || r.event) break;
+  }
+  auto& timer = get<Timer>("Timer1");
+  // A turntable's pauses let input in: if another game took the shared timer meanwhile,
+  // the run ends here rather than take it back.
+  if (timer.tag() != kTrainState) {
+    train_.s.running = false;
+    SetStartButtonFace(StartFace::Start);
+    return;
+  }
+  if (!r.goOn) {
+    get<Label>("Label8").setCaption(language::FillTemplate(tintoyForm().get<Label>("distance").caption(),
+                                                         QStringLiteral("#1"), train_.s.runDistance));
+    SetStartButtonFace(StartFace::Start);
+    return;
+  }
+  if (r.windHalt) {
+    // The horn and the 2 s halt run together; the next tick comes when both are over.
+    const std::int64_t start = ui::clock().paceFrom();
+    sound::PlayHornSequence();
+    if (ui::clock().quitting()) return;
+    timer.setTag(kTrainState);
+    pacer_.restart(std::max(start + kWindHaltMs, ui::clock().paceFrom()), 0);
+    timer.setDeadline(pacer_.due());
+    return;
+  }
+  timer.setTag(kTrainState);
+  // The pacer's due time is the timer's deadline: the catch-up and the timer count on
+  // the same clock.
+  if (r.event)
+    pacer_.restart(ui::clock().paceFrom(), interval);
+  else
+    pacer_.advance(ui::clock().now(), interval, ran);
+  timer.setDeadline(pacer_.due());
+}
+
+// TrainHost: the locomotive's picture sits centred on its track-map pixel.
+void ToyRailwayPage::moveLoco(int x, int y) {
+  auto& loko = get<Image>("lokoimg");
+  const auto& table = get<Image>("TintoyTable");
+  const int left = table.left() + x - kLokoSize / 2, top = table.top() + y - kLokoSize / 2;
+  if (loko.left() != left) loko.setLeft(left);
+  if (loko.top() != top) loko.setTop(top);
+}
+
+void ToyRailwayPage::showFrame(int p) {
+  if (p >= 0 && p < static_cast<int>(frames_.size())) get<Image>("lokoimg").setPicture(frames_[p]);
+}
+
+void ToyRailwayPage::playSound(int n) { sound::PlaySound(n); }
+
+void ToyRailwayPage::pause(int ms) { ui::clock().pause(ms); }
+
+bool ToyRailwayPage::quitting() { return ui::clock().quitting(); }
+
+}  // namespace toyrail

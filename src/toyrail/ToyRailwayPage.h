@@ -1,0 +1,116 @@
+// TTintoyF: the toy railway's window of pictures, file dialogs and message templates, and
+// ToyRailwayPage, the toy railway page (TabSheet5 of the main window): the palette and the
+// table, the markers, the layout files and the clockwork train on Timer1 state 200.
+// TTintoyF's Tag keeps the toy train's speed between runs.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "toyrail/Layout.h"
+#include "toyrail/TrackMap.h"
+#include "toyrail/Train.h"
+#include "ui/Form.h"
+#include "ui/PageGame.h"
+
+namespace toyrail {
+
+class TTintoyF : public ui::Form {
+ public:
+  TTintoyF();
+
+ private:
+  void buildPictures();
+};
+
+constexpr int kToyPage = 5;
+constexpr int kTrainState = 200;
+constexpr int kLayoutLeft = 0;
+constexpr int kLayoutTop = 70;
+// The placement cursor has a number of its own: number 5 is the main game's magic wand, and
+// the two pages want different pictures.
+constexpr int kPlaceCursor = 6;
+
+enum class StartFace { Start, Stop };
+
+class ToyRailwayPage : public ui::PageGame, private TrainHost {
+ public:
+  explicit ToyRailwayPage(ui::GameServices& services) : services_(services) {}
+
+  int page() const override { return kToyPage; }
+  void build(ui::Form& window) override;
+  void startup() override { InitToyRailway(); }
+  void languageApplied() override;
+  void pageShown() override;
+  void pageHidden() override;
+  bool timer1(int state) override;
+  void closing() override { train_.s.running = false; }
+
+  // Filled in by the mini puzzle: opening it from the corner of the page, closing it when
+  // the page is left, and whether it is open.
+  std::function<void()> openMiniPuzzle;
+  std::function<void()> closeMiniPuzzle;
+
+  void InitToyRailway();
+  void RedrawLayout();
+  void PlaceTile(int x, int y);
+  void PaletteClick(int button);
+  void ToyTrainStartClick();
+  void ToyTrainTick();
+  void SetStartButtonFace(StartFace face);
+  void UpdateMarkerZones();
+  void ResetClick();
+  void LoadClick();
+  void SaveClick();
+  bool LoadLayoutFile();
+  bool SaveLayoutFile();
+  void SpeedStep(int delta);
+  // The "Spil" reset of the start page's menu: demo 1, no locomotive, nothing chosen.
+  void ResetToDefaults();
+  // The speed interval in ms: 25 at position 0, 1 at 24.
+  int speedInterval() const;
+
+  Layout layout;
+  int SelectedTile = -1;
+  const TrackMap& trackMap() const { return map_; }
+  TrainState& trainState() { return train_.s; }
+
+ private:
+  // TrainHost
+  void moveLoco(int x, int y) override;
+  void showFrame(int p) override;
+  void playSound(int n) override;
+  void pause(int ms) override;
+  bool quitting() override;
+
+  void ensureArt();
+  void placeMarkers();
+  void stopTrain();
+  void pageShowSteps();
+  void armTrain(int ms);
+  void markerDown(ui::Image& marker, MarkerPos& pos, int x, int y);
+  void markerMove(ui::Image& marker, MarkerPos& pos, int x, int y);
+  void markerUp(ui::Image& marker);
+  bool overTinToy(int x, int y) const;
+  void openPuzzleFromCorner();
+  void showPaletteGlyph(int button);
+  template <class T>
+  T& get(const char* name) const;
+  ui::Form& tintoyForm() const;
+
+  ui::GameServices& services_;
+  ui::Form* window_ = nullptr;
+  TrackMap map_{kLayoutWidth, kLayoutHeight};
+  Train train_{layout, map_, *this};
+  TickPacer pacer_;
+  int defaultCursor_ = 0;
+  bool artReady_ = false;
+  qreal artRatio_ = 0;
+  bool starting_ = false;
+  QImage tiles_;
+  std::vector<QImage> frames_;
+};
+
+}  // namespace toyrail
