@@ -88,11 +88,13 @@ TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
   pageGames = makePageGames(services);
   // The game pages are made when one is first shown, or right after the first frame;
   // so is the hidden sound test field, whose text box would otherwise lay out its text
-  // in the application's font before the first frame.
+  // in the application's font before the first frame. They stand here in the listing,
+  // after the option panel, whenever they are made: the sound test field first, then the
+  // pages in the order of their games.
   deferContent(
       [this] {
-        for (auto& g : pageGames) g->build(*this);
         buildSoundTestField();
+        for (auto& g : pageGames) g->build(*this);
       },
       false);
   buildStartArt();
@@ -373,13 +375,13 @@ void TForm1::FormCreate() {
   defaultCursor = cursors().current();
   // Controls made on first use get what the others got at start: their lines of the
   // settings file, then the texts of the language in use.
-  Application::instance().contentMade = [](Form& form, std::size_t first) {
+  Application::instance().contentMade = [](Form& form, std::size_t first, std::size_t last) {
     if (auto* main = dynamic_cast<TForm1*>(&form)) {
-      main->pagesMade(first);
+      main->pagesMade(first, last);
       return;
     }
-    settings::RestoreControls(settings::current(), form, first);
-    language::ApplyLanguageToControls(form, first);
+    settings::RestoreControls(settings::current(), form, first, last);
+    language::ApplyLanguageToControls(form, first, last);
   };
   // Cursor number 5, the magic cursor, is registered once the first frame is painted.
   // TabSheet1 and TabSheet5 animate: Qt paints every widget double-buffered already.
@@ -388,14 +390,14 @@ void TForm1::FormCreate() {
 
 // The game pages, made after the start-up began, get what it gave the rest as far as it
 // has come: their defaults and settings lines, the language, their start-up steps.
-void TForm1::pagesMade(std::size_t first) {
+void TForm1::pagesMade(std::size_t first, std::size_t last) {
   if (settingsLoaded_) {
     settings::ApplyPageDefaults();
-    settings::RestoreControls(settings::current(), *this, first);
+    settings::RestoreControls(settings::current(), *this, first, last);
     if (defaultsWon_) settings::ApplyPageDefaults();
   }
   if (languageLoaded_) {
-    language::ApplyLanguageToControls(*this, first);
+    language::ApplyLanguageToControls(*this, first, last);
     applyLanguageToPages();
   }
   if (startupDone)

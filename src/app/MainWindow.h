@@ -104,7 +104,7 @@ class TForm1 : public ui::Form, public settings::GameNumbersHolder {
   void wireHandlers();
   void wirePageGames();
   void buildSoundTestField();
-  void pagesMade(std::size_t first);
+  void pagesMade(std::size_t first, std::size_t last);
   // The page games once their pages are made, none before.
   const std::vector<std::unique_ptr<ui::PageGame>>& madePageGames() const;
   void applyLanguageToPages();

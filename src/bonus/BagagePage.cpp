@@ -234,8 +234,11 @@ QString BagagePage::BagageMessage(Outcome outcome) {
     case Outcome::Won: {
       const WinRecord win = RecordWin(bagF().tag(), board.settings.cellSize, board.moves);
       bagF().setTag(win.packed);
-      if (win.newBest)
+      if (win.newBest) {
+        // A best is on disk at once: a crash or a power cut must not take it.
+        if (services_.saveGameState) services_.saveGameState();
         return FillTemplate(FillTemplate(text("Label2"), one, board.moves), three, board.labelledTaken);
+      }
       return FillTemplate(
           FillTemplate(FillTemplate(text("Label1"), one, board.moves), two, win.previousBest), three,
           board.labelledTaken);

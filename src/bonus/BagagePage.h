@@ -55,6 +55,8 @@ inline constexpr std::array<DiscColours, 6> kDiscColours = {{
 
 class BagagePage : public ui::PageGame {
  public:
+  // The services of the main window, which outlive the page.
+  explicit BagagePage(const ui::GameServices& services) : services_(services) {}
   int page() const override { return 4; }
   void build(ui::Form& window) override;
   void startup() override;
@@ -82,6 +84,7 @@ class BagagePage : public ui::PageGame {
   void step(int next, int ms);
   void makePictures();
 
+  const ui::GameServices& services_;
   ui::Form* window_ = nullptr;
   // Counts new games, so that the lost tune stops when a new game starts in its pauses.
   int gameNumber_ = 0;

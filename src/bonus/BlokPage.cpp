@@ -221,9 +221,10 @@ void BlokPage::EnsureArt() {
     }
 }
 
+// Every show deals, even while a move removes its group: the player left that game.
 void BlokPage::pageShown() {
   EnsureArt();
-  IgenBtn1Click();
+  newGame(false, true);
 }
 
 void BlokPage::keyDown(int& key, Shift) {
@@ -232,9 +233,9 @@ void BlokPage::keyDown(int& key, Shift) {
   key = 0;
 }
 
-void BlokPage::newGame(bool replay) {
-  // A removal under way owns the board until it has settled.
-  if (game.BlokBusy || !window_) return;
+void BlokPage::newGame(bool replay, bool evenDuringRemoval) {
+  if (!window_ || (game.BlokBusy && !evenDuringRemoval)) return;
+  ++deals_;
   Form& w = *window_;
   w.get<Timer>("Timer1").stop();
   w.get<Timer>("Timer2").stop();
@@ -264,13 +265,17 @@ void BlokPage::BlokGridMouseDown(MouseButton button, int x, int y) {
   Form& w = *window_;
   const QPoint cell = w.get<DrawGrid>("BlokGrid").cellAt(x, y);
   if (button == MouseButton::Left && game.CanRemoveSelection()) {
+    // A deal in one of the waits below (the page shown again) ends this move where it is.
+    const int deal = deals_;
+    auto endsHere = [this, deal] { return deals_ != deal || ui::clock().quitting(); };
     game.SaveUndo();
     ++game.BlokMoves;
-    game.RemoveSelection([this](int ms) {
+    game.RemoveSelection([this, deal](int ms) {
       DrawBoard();
       ui::clock().pause(ms);
+      return deals_ == deal;
     });
-    if (ui::clock().quitting()) return;
+    if (endsHere()) return;
     // Input stays out until the outcome of this move is shown.
     game.BlokBusy = true;
     game.SelectGroup(cell.x(), cell.y());
@@ -280,7 +285,7 @@ void BlokPage::BlokGridMouseDown(MouseButton button, int x, int y) {
       if (!game.AnyPairLeft() && game.BlocksLeft > 1) {
         game.SaveUndo();
         ui::clock().pause(kStuckWaitMs);
-        if (ui::clock().quitting()) return;
+        if (endsHere()) return;
         sound::PlaySound(kSoundStuck);
         w.get<Panel>("BlokPanel2").setVisible(true);
         w.get<Panel>("BlokPanel2").bringToFront();
@@ -291,6 +296,9 @@ void BlokPage::BlokGridMouseDown(MouseButton button, int x, int y) {
       allowEdit.setTag(allowEdit.tag() + 1);
       sound::PlaySound(kSoundWon);
       w.get<Label>("Label12").setCaption(BlokResultText());
+      // The count has grown and the best may have: both are on disk at once, so that a
+      // crash or a power cut cannot take them.
+      if (services_.saveGameState) services_.saveGameState();
       auto& panel = w.get<Panel>("BlokPanel");
       panel.setVisible(true);
       panel.bringToFront();

@@ -38,6 +38,8 @@ QStringList BlokArtIds();
 
 class BlokPage : public ui::PageGame {
  public:
+  // The services of the main window, which outlive the page.
+  explicit BlokPage(const ui::GameServices& services) : services_(services) {}
   int page() const override { return 6; }
   void build(ui::Form& window) override;
   void startup() override;
@@ -68,10 +70,15 @@ class BlokPage : public ui::PageGame {
   bool artReady() const { return artReady_; }
 
  private:
-  void newGame(bool replay);
+  // Deals a new game. A removal under way keeps the board from the buttons on the page,
+  // but not from a new show of the page: that deal ends the removal and its move.
+  void newGame(bool replay, bool evenDuringRemoval = false);
   void drawCell(int col, int row, const QRect& rect, QPainter& p);
   ui::Form& blokF() const;
+  const ui::GameServices& services_;
   ui::Form* window_ = nullptr;
+  // Counts the deals, so that a move whose board was dealt anew in its waits stops there.
+  int deals_ = 0;
   bool artReady_ = false;
   qreal artRatio_ = 0;
   // The strips at the grid's device pixel ratio, made when first drawn at that ratio.

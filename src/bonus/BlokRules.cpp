@@ -58,21 +58,22 @@ bool BlokGame::CanRemoveSelection() const {
   return SelectedCount >= 2 || (SelectedCount == 1 && BlocksLeft == 1);
 }
 
-void BlokGame::RemoveSelection(const std::function<void(int ms)>& shown) {
+void BlokGame::RemoveSelection(const std::function<bool(int ms)>& shown) {
   BlokBusy = true;
   for (auto& column : board)
     for (auto& cell : column)
       if (cell.selected) cell = BlokCell{};
   SelectedCount = 0;
-  if (shown) shown(kBlokVanishMs);
+  auto show = [&shown](int ms) { return !shown || shown(ms); };
+  if (!show(kBlokVanishMs)) return;
   // Eleven fall steps always settle the eleven rows, and seven closing steps each half's
   // seven columns.
   for (int step = 0; step < kBlokRows; ++step)
-    if (FallStep() && shown) shown(kBlokStepMs);
+    if (FallStep() && !show(kBlokStepMs)) return;
   for (int step = 0; step < 7; ++step)
-    if (CloseLeftStep() && shown) shown(kBlokStepMs);
+    if (CloseLeftStep() && !show(kBlokStepMs)) return;
   for (int step = 0; step < 7; ++step)
-    if (CloseRightStep() && shown) shown(kBlokStepMs);
+    if (CloseRightStep() && !show(kBlokStepMs)) return;
   BlocksLeft = countBlocks();
   BlokBusy = false;
 }

@@ -63,8 +63,10 @@ class BlokGame {
   bool CanRemoveSelection() const;
   // Empties the highlighted cells, lets blocks fall and closes empty columns towards the
   // middle. `shown(ms)` is called after the group vanished and after every step that
-  // moved something, so the caller can draw and wait that long.
-  void RemoveSelection(const std::function<void(int ms)>& shown = {});
+  // moved something, so the caller can draw and wait that long; it returns false when the
+  // board was dealt anew meanwhile, and the removal ends there, leaving the new board as
+  // it is.
+  void RemoveSelection(const std::function<bool(int ms)>& shown = {});
   bool AnyPairLeft() const;
   void SaveUndo() { UndoBoard = board; }
   void RestoreUndo();

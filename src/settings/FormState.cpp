@@ -285,9 +285,9 @@ void SaveFormState(SettingsStore& store) {
   }
 }
 
-void RestoreControls(SettingsStore& store, const ui::Form& form, std::size_t first) {
+void RestoreControls(SettingsStore& store, const ui::Form& form, std::size_t first, std::size_t last) {
   const auto& made = form.madeComponents();
-  for (std::size_t i = first; i < made.size(); ++i) {
+  for (std::size_t i = first; i < std::min(last, made.size()); ++i) {
     const auto& c = made[i];
     if (!c || !isPersistentKind(c->kind())) continue;
     if (store.FindSettingLine(SettingsStore::SettingKey(SettingKind::Control, form.name(), c->name())))

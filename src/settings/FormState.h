@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "settings/SettingsStore.h"
 
@@ -35,8 +36,9 @@ void SaveFormState(SettingsStore& store);
 // Controls a window has not made yet are passed over: it restores them when it makes them.
 void RestoreFormState(SettingsStore& store);
 void RestoreFormState();
-// The lines of one window's made controls from the `first` on (for controls made late).
-void RestoreControls(SettingsStore& store, const ui::Form& form, std::size_t first = 0);
+// The lines of one window's made controls [first, last) (for controls made late).
+void RestoreControls(SettingsStore& store, const ui::Form& form, std::size_t first = 0,
+                     std::size_t last = SIZE_MAX);
 
 // The built-in options, counters and best results, set on the windows by name; controls
 // that do not exist are passed over.

@@ -174,11 +174,11 @@ void ApplyLanguage(const LanguageTable& table) {
   }
 }
 
-void ApplyLanguageToControls(const ui::Form& form, std::size_t first) {
+void ApplyLanguageToControls(const ui::Form& form, std::size_t first, std::size_t last) {
   const LanguageTable& table = appliedTable();
   if (table.lines().isEmpty()) return;
   const auto& made = form.madeComponents();
-  for (std::size_t i = first; i < made.size(); ++i)
+  for (std::size_t i = first; i < std::min(last, made.size()); ++i)
     if (made[i]) applyToComponent(table, *made[i]);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <QHash>
 #include <QString>
@@ -68,9 +69,9 @@ bool LoadLanguageFile(const QString& fileName);
 // For every window in creation order: the font of Form1, the window's caption, then each
 // component by its kind, in creation order.
 void ApplyLanguage(const LanguageTable& table);
-// The last applied table's texts for the controls of one window from the `first` on, made
-// after it was applied.
-void ApplyLanguageToControls(const ui::Form& form, std::size_t first = 0);
+// The last applied table's texts for the controls [first, last) of one window, made after
+// it was applied.
+void ApplyLanguageToControls(const ui::Form& form, std::size_t first = 0, std::size_t last = SIZE_MAX);
 
 // The text of the first line that begins with form + "." + component + "|", with "/n"
 // made a line break (CR LF) and then "/t" a tab. Later lines of the same key are ignored.

@@ -106,17 +106,9 @@ void ToyRailwayPage::build(Form& window) {
        .height = 30, .hint = "hent", .showHint = true},
       {.name = "toysavebtn", .kind = Kind::SpeedButton, .parent = page, .left = 546, .top = 36, .width = 36,
        .height = 30, .hint = "gem", .showHint = true},
-      {.name = "Panel3", .kind = Kind::Panel, .parent = page, .left = 4, .top = 510, .width = 200, .height = 31,
-       .colour = kPanel3Colour},
-      {.name = "tintoyminusbtn", .kind = Kind::SpeedButton, .parent = "Panel3", .left = 4, .top = 4, .width = 23,
-       .height = 23, .hint = "speed", .showHint = true},
-      {.name = "TrackBar1", .kind = Kind::TrackBar, .parent = "Panel3", .left = 30, .top = 4, .width = 140,
-       .height = 23, .hint = "speed", .showHint = true},
-      {.name = "tintoyplusbtn", .kind = Kind::SpeedButton, .parent = "Panel3", .left = 173, .top = 4, .width = 23,
-       .height = 23, .hint = "speed", .showHint = true},
-      {.name = "TintoyStartBtn", .kind = Kind::SpeedButton, .parent = page, .left = 212, .top = 510, .width = 189,
-       .height = 31, .hint = "start-stop", .showHint = true},
   });
+  // The palette comes before the speed bar: the settings file lists the palette buttons'
+  // lines first.
   std::vector<Spec> palette;
   static const std::vector<QByteArray> names = [] {
     std::vector<QByteArray> n;
@@ -127,13 +119,26 @@ void ToyRailwayPage::build(Form& window) {
     palette.push_back({.name = names[i].constData(), .kind = Kind::SpeedButton, .parent = page,
                        .left = 614 + 32 * (i % 2), .top = 82 + 32 * (i / 2), .width = 30, .height = 30,
                        .tag = i, .showHint = true});
-  palette.push_back({.name = "soundimg", .kind = Kind::Image, .parent = page, .left = kSoundParked.left,
-                     .top = kSoundParked.top, .width = 40, .height = 40, .hint = "mærke", .showHint = true});
-  palette.push_back({.name = "timeimg", .kind = Kind::Image, .parent = page, .left = kWindParked.left,
-                     .top = kWindParked.top, .width = 40, .height = 40, .hint = "mærke", .showHint = true});
-  palette.push_back({.name = "lokoimg", .kind = Kind::Image, .parent = page, .top = kLokoHiddenTop,
-                     .width = kLokoSize, .height = kLokoSize, .visible = false});
   window.build(palette);
+  window.build({
+      {.name = "Panel3", .kind = Kind::Panel, .parent = page, .left = 4, .top = 510, .width = 200, .height = 31,
+       .colour = kPanel3Colour},
+      {.name = "tintoyminusbtn", .kind = Kind::SpeedButton, .parent = "Panel3", .left = 4, .top = 4, .width = 23,
+       .height = 23, .hint = "speed", .showHint = true},
+      {.name = "TrackBar1", .kind = Kind::TrackBar, .parent = "Panel3", .left = 30, .top = 4, .width = 140,
+       .height = 23, .hint = "speed", .showHint = true},
+      {.name = "tintoyplusbtn", .kind = Kind::SpeedButton, .parent = "Panel3", .left = 173, .top = 4, .width = 23,
+       .height = 23, .hint = "speed", .showHint = true},
+      {.name = "TintoyStartBtn", .kind = Kind::SpeedButton, .parent = page, .left = 212, .top = 510, .width = 189,
+       .height = 31, .hint = "start-stop", .showHint = true},
+      // The markers and the train move over everything else on the table.
+      {.name = "soundimg", .kind = Kind::Image, .parent = page, .left = kSoundParked.left, .top = kSoundParked.top,
+       .width = 40, .height = 40, .hint = "mærke", .showHint = true},
+      {.name = "timeimg", .kind = Kind::Image, .parent = page, .left = kWindParked.left, .top = kWindParked.top,
+       .width = 40, .height = 40, .hint = "mærke", .showHint = true},
+      {.name = "lokoimg", .kind = Kind::Image, .parent = page, .top = kLokoHiddenTop, .width = kLokoSize,
+       .height = kLokoSize, .visible = false},
+  });
   // The page's way back was made before the table top; it stays above it.
   if (auto* back = dynamic_cast<Control*>(window.find(QStringLiteral("ReturBtn3")))) back->bringToFront();
 

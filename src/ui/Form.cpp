@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/FocusMark.h"
 #include "ui/Ports.h"
@@ -115,6 +116,7 @@ QWidget* Form::widget() const { return widget_; }
 
 void Form::deferContent(std::function<void()> make, bool whenShown) {
   pendingContent_ = std::move(make);
+  contentPlace_ = components_.size();
   makeContentWhenShown_ = whenShown;
 }
 
@@ -123,10 +125,17 @@ void Form::makeContent() const {
   // Cleared first: the maker's own look-ups must not start it again.
   const auto make = std::move(pendingContent_);
   pendingContent_ = nullptr;
-  const std::size_t first = components_.size();
+  auto& self = const_cast<Form&>(*this);
+  const std::size_t made = components_.size();
   make();
+  // Made at the end, moved to their place in the listing; the components keep their
+  // addresses, only the order of the list changes.
+  auto& list = self.components_;
+  std::rotate(list.begin() + std::ptrdiff_t(contentPlace_), list.begin() + std::ptrdiff_t(made), list.end());
+  const std::size_t first = contentPlace_;
+  const std::size_t last = first + (list.size() - made);
   auto& app = Application::instance();
-  if (app.contentMade) app.contentMade(const_cast<Form&>(*this), first);
+  if (app.contentMade) app.contentMade(self, first, last);
 }
 
 Component* Form::findMade(const QString& name) const {

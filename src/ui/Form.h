@@ -58,12 +58,14 @@ class Form {
   // Controls the first frame does not need are made later: `make` runs once, when a name
   // is looked up that is not among the components made so far, when every component is
   // listed, at makeContent(), and when the window is shown unless `whenShown` is false
-  // (controls on pages that are made when their page is shown).
+  // (controls on pages that are made when their page is shown). Whenever they are made,
+  // they take their place in the listing where deferContent was called, so the listing
+  // (and with it the order of the settings file's lines) reads as the form was declared.
   void deferContent(std::function<void()> make, bool whenShown = true);
   void makeContent() const;
   bool contentMade() const { return !pendingContent_; }
 
-  // Every component, made first if they were deferred.
+  // Every component in the form's listing order, made first if they were deferred.
   const std::vector<std::unique_ptr<Component>>& components() const {
     makeContent();
     return components_;
@@ -135,6 +137,8 @@ class Form {
   FormWidget* widget_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::function<void()> pendingContent_;
+  // Where the deferred controls stand in the listing.
+  std::size_t contentPlace_ = 0;
   bool makeContentWhenShown_ = true;
   int tag_ = 0;
   bool showHint_ = false;
@@ -163,9 +167,9 @@ class Application {
   Form* find(const QString& name) const;
   // Makes the deferred controls of every form.
   void makeAllContent() const;
-  // Told when a form has made its deferred controls (components from `first` on), to
+  // Told when a form has made its deferred controls (its components [first, last)), to
   // give them what the program's stored settings and texts gave the others.
-  std::function<void(Form&, std::size_t first)> contentMade;
+  std::function<void(Form&, std::size_t first, std::size_t last)> contentMade;
   // Destroys the forms in reverse order of creation.
   void destroyForms();
 

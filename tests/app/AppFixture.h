@@ -74,6 +74,16 @@ class AppTest : public ::testing::Test {
     app::finishStartUp();
   }
 
+  // The program killed (SIGKILL, a crash, a power cut): no close and nothing saved on the
+  // way out; then started again on the same settings file.
+  void restartAfterKill() {
+    ui::Application::instance().destroyForms();
+    settings::current().release();
+    app::createForms();
+    main().FormShow();
+    app::finishStartUp();
+  }
+
   mainwindow::TForm1& main() {
     return static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   }

@@ -3,6 +3,7 @@
 // "Default" file is never written, the language switch, and the failed save's message.
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -16,36 +17,79 @@ using namespace ui;
 
 class StartupStateTest : public AppTest {};
 
-// Keys in the order of the file, as far as they are present.
-void expectInOrder(const QStringList& lines, const QStringList& keys) {
-  qsizetype at = -1;
-  for (const QString& key : keys) {
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-      if (lines[i].startsWith(key + QChar(0xB6))) found = i;
-    EXPECT_GT(found, at) << qPrintable(key);
-    at = found;
-  }
+// The keys of the form section's lines ("F:Form1", "C:Form1:CheckBox1"), in file order.
+QStringList formSectionKeys(const QStringList& lines) {
+  QStringList keys;
+  const qsizetype form = lines.indexOf(QStringLiteral("[FORM]"));
+  for (qsizetype i = form + 1; form >= 0 && i < lines.size(); ++i) keys << lines[i].section(QChar(0xB6), 0, 0);
+  return keys;
 }
 
-TEST_F(StartupStateTest, FirstStartWritesTheFileWithEveryWindowInCreationOrder) {
-  main().FormShow();
-  ASSERT_FALSE(QFile::exists(iniFile));
-  main().FormClose();
-  const QStringList lines = iniLines();
-  ASSERT_GE(lines.size(), 5);
-  // The Blok page stores its sign letters at start-up, after the version was written.
-  EXPECT_EQ(lines.mid(0, 5),
-            (QStringList{"[Rolvex]", "[USER]", "U:blokicons\u00B6AAA", "U:VER\u00B65", "[FORM]"}));
-  expectInOrder(lines, {"F:Form1", "C:Form1:AllowEditBtn", "C:Form1:CheckBox1", "C:Form1:CheckBox2",
-                        "C:Form1:CheckBox3", "C:Form1:GameNumberCB", "C:Form1:GameLevelCB", "C:Form1:DKRB",
-                        "C:Form1:UKRB", "C:Form1:CheckBox4", "C:Form1:auxED", "F:Res", "F:TogDlg",
-                        "C:TogDlg:DemoBtn1", "C:TogDlg:DemoBtn2", "C:TogDlg:DemoBtn3", "C:TogDlg:DemoBtn4",
-                        "F:BonusF", "F:TintoyF", "C:TintoyF:SaveDialog1", "C:TintoyF:OpenDialog1", "F:MiniF",
-                        "F:BlokF", "F:BaneF", "F:GodsF", "F:BagF", "F:SlideF"});
-  EXPECT_TRUE(lines.contains(QStringLiteral("C:Form1:AllowEditBtn\u00B6false\u00B61")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("C:TogDlg:DemoBtn3\u00B6false\u00B63")));
-  EXPECT_FALSE(settings::current().isPrepared()) << "the store is released after the last save";
+// Every window's line and its controls' lines in the windows' listing, whether the
+// controls made after the first frame were made by then or only by the save itself.
+TEST_F(StartupStateTest, AFreshFileListsEveryWindowAndItsControlsInListingOrder) {
+  struct Listing {
+    const char* form;
+    QStringList controls;
+  };
+  QStringList palette;
+  for (int i = 1; i <= 13; ++i) palette << QStringLiteral("trackbtn%1").arg(i);
+  const std::vector<Listing> listings = {
+      {"Form1", QStringList{"AllowEditBtn", "CheckBox1", "CheckBox2", "CheckBox3", "GameNumberCB", "GameLevelCB",
+                            "DKRB", "UKRB", "CheckBox4", "auxED", "bagageRB1", "bagageRB2"}
+                    << palette << "TrackBar1"},
+      {"Res", {}},
+      {"TogDlg", {"DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4"}},
+      {"BonusF", {}},
+      {"TintoyF", {"SaveDialog1", "OpenDialog1"}},
+      {"MiniF", {}},
+      {"BlokF", {}},
+      {"BaneF", {}},
+      {"GodsF", {}},
+      {"BagF", {}},
+      {"SlideF", {}},
+  };
+  QStringList expected;
+  for (const Listing& l : listings) {
+    expected << QStringLiteral("F:%1").arg(QLatin1String(l.form));
+    for (const QString& c : l.controls) expected << QStringLiteral("C:%1:%2").arg(QLatin1String(l.form), c);
+  }
+
+  struct When {
+    const char* name;
+    std::function<void()> before;
+  };
+  const std::vector<When> whens = {
+      {"closed before the first frame was painted", [] {}},
+      {"closed after the first frame", [] { app::finishStartUp(); }},
+      {"a page, the toy railway menu and both puzzles opened first",
+       [this] {
+         main().BonusBtnClick(2);
+         dlg().show();
+         form("SlideF").show();
+         form("MiniF").show();
+         app::finishStartUp();
+       }},
+  };
+  for (const When& when : whens) {
+    SCOPED_TRACE(when.name);
+    ui::Application::instance().destroyForms();
+    settings::current().release();
+    QFile::remove(iniFile);
+    app::createForms();
+    main().FormShow();
+    when.before();
+    main().FormClose();
+    const QStringList lines = iniLines();
+    ASSERT_GE(lines.size(), 5);
+    // The Blok page stores its sign letters at start-up, after the version was written.
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{"[Rolvex]", "[USER]", "U:blokicons\u00B6AAA", "U:VER\u00B65", "[FORM]"}));
+    EXPECT_EQ(formSectionKeys(lines), expected);
+    EXPECT_TRUE(lines.contains(QStringLiteral("C:Form1:AllowEditBtn\u00B6false\u00B61")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("C:TogDlg:DemoBtn3\u00B6false\u00B63")));
+    EXPECT_FALSE(settings::current().isPrepared()) << "the store is released after the last save";
+  }
 }
 
 TEST_F(StartupStateTest, OptionsAndGameNumbersComeBackAfterARestart) {

@@ -212,7 +212,9 @@ TEST_F(BagageTest, WinsStoreTheBestOfTheModeAndAnEqualOneShowsTheOld) {
   EXPECT_EQ(bagF().tag(), 37 * 10000 + 1);
 }
 
-TEST_F(BagageTest, TheBestSurvivesARestartAndADamagedOneCountsAsNone) {
+// A new best is on disk the moment it is made: the program killed right after the win
+// (no close to save it) still has it at the next start.
+TEST_F(BagageTest, ANewBestSurvivesAKillAndADamagedOneCountsAsNone) {
   openPage();
   setBoard({"333.3.", "......", "......", "......", "......", "..A.B."});
   board().moves = 11;
@@ -220,7 +222,7 @@ TEST_F(BagageTest, TheBestSurvivesARestartAndADamagedOneCountsAsNone) {
   click(3, 0);
   run();
   ASSERT_EQ(bagF().tag(), 9998 * 10000 + 12);
-  restart();
+  restartAfterKill();
   EXPECT_EQ(bagF().tag(), 9998 * 10000 + 12);
 
   // A settings file whose stored bests are not a number: no best in either size.

@@ -279,6 +279,21 @@ TEST_F(BlokPageTest, TheLastBlockAloneIsNotStuckAndAWinSetsTheBestOnlyWhenBeaten
   }
 }
 
+// A won game's count and a new best are on disk at once: killed right after the win (no
+// close to save them), the program starts again with both.
+TEST_F(BlokPageTest, AWinsCountAndBestSurviveAKill) {
+  start();
+  showPage();
+  const int counted = on("AllowEditBtn").tag();
+  setBoard({"11"});
+  press(0, 10);
+  ASSERT_EQ(game().BlocksLeft, 0);
+  ASSERT_EQ(best(), 1);
+  restartAfterKill();
+  EXPECT_EQ(best(), 1);
+  EXPECT_EQ(on("AllowEditBtn").tag(), counted + 1);
+}
+
 TEST_F(BlokPageTest, BackspaceUndoesTheLastMoveOnceButNotItsCount) {
   start();
   showPage();
@@ -326,6 +341,63 @@ TEST_F(BlokPageTest, InputDuringARemovalChangesNothing) {
   EXPECT_EQ(status(), QStringLiteral("Træk: 1   Skilte tilbage: 2"));
   backspace();
   EXPECT_EQ(game().BlocksLeft, 4) << "the move is still there to undo";
+}
+
+// Every show of the page deals a new layout, also when the player leaves in the middle of
+// a move (Escape while its group vanishes or while the stuck panel waits) and comes back:
+// the old move ends where it was, with no sound, panel or count of its own.
+TEST_F(BlokPageTest, ShowingThePageDuringAMoveDealsANewLayout) {
+  struct Case {
+    const char* when;
+    Rows board;
+    int pause;  // the wait of the move in which the player leaves and comes back
+  };
+  const Case cases[] = {
+      {"while the group vanishes", {"1.............", "2.............", "2.............", "1............."},
+       blok::kBlokVanishMs},
+      {"while blocks fall", {"1.............", "2.............", "2.............", "1............."},
+       blok::kBlokStepMs},
+      {"while the stuck panel waits", {"1.............", "2.............", "2.............", "3............."},
+       blok::kStuckWaitMs},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    showPage();
+    setBoard(c.board);
+    bool back = false;
+    fake.clock->onPause = [&](int ms) {
+      if (back || ms != c.pause) return;
+      back = true;
+      int escape = 27;
+      main().FormKeyDown(escape, {});
+      ASSERT_EQ(main().get<PageControl>("PageControl1").activePage(), &main().page(2));
+      showPage();
+      fake.sound->played.clear();
+    };
+    press(0, 8);
+    fake.clock->onPause = nullptr;
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(game().BlokBusy);
+    EXPECT_EQ(game().BlocksLeft, blok::kBlokCells) << "a new layout, not the old board";
+    EXPECT_EQ(game().BlokMoves, 0);
+    EXPECT_TRUE(status().isEmpty());
+    EXPECT_FALSE(on("BlokPanel2").visible());
+    EXPECT_FALSE(on("BlokPanel").visible());
+    EXPECT_TRUE(played().empty()) << "the old move makes no sound after the deal";
+    // The new game takes moves at once.
+    BlokPos group;
+    for (int col = 0; col < blok::kBlokColumns && group.col < 0; ++col)
+      for (int row = 0; row < blok::kBlokRows && group.col < 0; ++row) {
+        game().SelectGroup(col, row);
+        if (game().SelectedCount >= 2) group = {col, row};
+      }
+    ASSERT_GE(group.col, 0);
+    game().HoverCell = {};
+    press(group.col, group.row);
+    EXPECT_EQ(game().BlokMoves, 1);
+    EXPECT_LT(game().BlocksLeft, blok::kBlokCells);
+  }
 }
 
 TEST_F(BlokPageTest, SignChoiceShowsOneSignPerKindAndIsStored) {

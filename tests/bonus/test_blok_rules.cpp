@@ -47,7 +47,10 @@ std::vector<int> removeAt(BlokGame& g, int col, int row) {
   std::vector<int> waits;
   g.SelectGroup(col, row);
   if (!g.CanRemoveSelection()) return waits;
-  g.RemoveSelection([&](int ms) { waits.push_back(ms); });
+  g.RemoveSelection([&](int ms) {
+    waits.push_back(ms);
+    return true;
+  });
   return waits;
 }
 

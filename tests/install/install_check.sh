@@ -2,9 +2,10 @@
 # Installs the built game into a scratch prefix the way a packager would, validates the
 # desktop entry and the software-centre metainfo, and starts the installed game from
 # another folder: it must find its data there and answer --help/--version without a display.
-#   install_check.sh BUILD_DIR APP_ID VERSION
+#   install_check.sh BUILD_DIR APP_ID VERSION [HOMEPAGE [SCREENSHOT_URL]]
+# The metainfo names a home page and screenshots only when the build was given them.
 set -euo pipefail
-build=$1 id=$2 version=$3
+build=$1 id=$2 version=$3 homepage=${4:-} shots=${5:-}
 scratch=$(mktemp -d /tmp/rolvex-install.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -35,6 +36,18 @@ command -v appstreamcli >/dev/null || fail "appstreamcli missing (scripts/bootst
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"
 grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+if [ -z "$homepage" ]; then
+  ! grep -q '<url' "$metainfo" || fail "metainfo names a web address nobody gave: $(grep '<url' "$metainfo")"
+else
+  xml_homepage=$(sed 's/&/\&amp;/g' <<<"$homepage")
+  grep -qF "<url type=\"homepage\">$xml_homepage</url>" "$metainfo" || fail "metainfo lacks the home page $homepage"
+fi
+if [ -z "$shots" ]; then
+  ! grep -q '<screenshot' "$metainfo" || fail "metainfo names screenshots nobody placed"
+else
+  [ "$(grep -c "<image type=\"source\"[^>]*>${shots%/}/" "$metainfo")" -eq 3 ] || fail "metainfo lacks the screenshots at $shots"
+fi
 
 cd "$elsewhere"
 # No display of any kind: these two must not need one.

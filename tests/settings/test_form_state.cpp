@@ -242,8 +242,8 @@ TEST_F(FormStateTest, ControlsMadeLateTakeTheirLinesAndASaveBeforeKeepsThem) {
   auto restart = [this] {
     Application::instance().destroyForms();
     settings::current().release();
-    Application::instance().contentMade = [](Form& f, std::size_t first) {
-      settings::RestoreControls(settings::current(), f, first);
+    Application::instance().contentMade = [](Form& f, std::size_t first, std::size_t last) {
+      settings::RestoreControls(settings::current(), f, first, last);
     };
     buildForms(true);
   };

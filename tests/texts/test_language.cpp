@@ -251,8 +251,8 @@ TEST_F(ApplyLanguageTest, ComponentsWithoutALineKeepTheirText) {
 TEST_F(ApplyLanguageTest, ControlsMadeLaterTakeTheLanguageInUse) {
   auto& late = Application::instance().create<Form>(QStringLiteral("BagF"), QStringLiteral("TBagF"));
   late.deferContent([&late] { late.build({{.name = "Label4", .kind = Kind::Label}}); });
-  Application::instance().contentMade = [](Form& f, std::size_t first) {
-    language::ApplyLanguageToControls(f, first);
+  Application::instance().contentMade = [](Form& f, std::size_t first, std::size_t last) {
+    language::ApplyLanguageToControls(f, first, last);
   };
   language::ApplyLanguage({"BagF.Label4|Kufferter", "Res.inierror|fejl"});
   EXPECT_FALSE(late.contentMade());

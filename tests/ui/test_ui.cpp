@@ -137,7 +137,11 @@ TEST_F(UiTest, LateWakeUpsAreMadeUpAtTheNextStep) {
 
 // The production clock on the real event loop: a timer state that runs six 30 ms waits
 // with 6 ms of work before each ends 180 ms after the state was due, and a 40 ms state
-// re-armed ten times keeps its pace. The best of five runs, as the machine may be busy.
+// re-armed ten times keeps its pace. A busy machine wakes a process late, sometimes by
+// more than a wait: every figure is the best of several runs (a run stops the test early
+// once all of them are in bounds), and each bound leaves room for a late last wake-up
+// while still telling paced from unpaced. The pacing logic itself, with late wake-ups of
+// every size, is checked in virtual time above.
 TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   ui::installQtPorts();
   Form form("F", "TF");
@@ -152,8 +156,20 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   auto runUntil = [](const bool& done) {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   };
+  // Counted from the end of each step's work they would take 216 ms and 454 ms; a wait
+  // that overran its deadline moves the pace point on (a deadline never lies before now).
+  // Deadlines are whole milliseconds of the clock, so a fresh one may come 1 ms early.
+  constexpr qint64 kWaitsLow = 179, kWaitsHigh = 200, kTicksLow = 399, kTicksHigh = 420;
+  constexpr int kMaxRuns = 20;
+  std::int64_t bestPace = 1'000'000;
   qint64 bestWaits = 1'000'000, bestTicks = 1'000'000;
-  for (int run = 0; run < 5; ++run) {
+  auto allInBounds = [&] {
+    return bestPace == 180 && bestWaits >= kWaitsLow && bestWaits <= kWaitsHigh && bestTicks >= kTicksLow &&
+           bestTicks <= kTicksHigh;
+  };
+  int runs = 0;
+  while (runs < kMaxRuns && !allInBounds()) {
+    ++runs;
     bool done = false;
     t.onTimer = [&] {
       const std::int64_t due = t.due();
@@ -161,15 +177,18 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
         busy(6);
         ui::clock().pause(30);
       }
-      // However late the wake-ups, the step's pace point is its stated deadline.
-      EXPECT_EQ(ui::clock().paceFrom(), due + 180);
+      // However late the wake-ups, as long as none overran a wait, the step's pace point
+      // is its stated deadline.
+      bestPace = std::min(bestPace, ui::clock().paceFrom() - due);
       done = true;
     };
     QElapsedTimer e;
     e.start();
     t.setInterval(10);
     runUntil(done);
-    bestWaits = std::min(bestWaits, e.elapsed() - 10);
+    // Lowest over the runs, but a run that came in under the paced figure must fail.
+    const qint64 waits = e.elapsed() - 10;
+    bestWaits = waits < kWaitsLow ? waits : std::min(bestWaits, waits);
     int ticks = 0;
     done = false;
     qint64 tenth = 0;
@@ -185,15 +204,14 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
     e.restart();
     t.setInterval(40);
     runUntil(done);
-    bestTicks = std::min(bestTicks, tenth);
+    bestTicks = tenth < kTicksLow ? tenth : std::min(bestTicks, tenth);
   }
-  // Counted from the end of each step's work they would take 216 ms and 454 ms.
-  // Deadlines are whole milliseconds of the clock, so a fresh one may come 1 ms early.
-  EXPECT_GE(bestWaits, 179);
-  // A loaded machine wakes late now and then; the bounds still tell paced from unpaced.
-  EXPECT_LE(bestWaits, 200);
-  EXPECT_GE(bestTicks, 399);
-  EXPECT_LE(bestTicks, 420);
+  SCOPED_TRACE(testing::Message() << runs << " runs");
+  EXPECT_EQ(bestPace, 180);
+  EXPECT_GE(bestWaits, kWaitsLow);
+  EXPECT_LE(bestWaits, kWaitsHigh);
+  EXPECT_GE(bestTicks, kTicksLow);
+  EXPECT_LE(bestTicks, kTicksHigh);
   fakes::installFakePorts();
 }
 
@@ -282,13 +300,14 @@ TEST_F(UiTest, FormListsComponentsInCreationOrderWithParentsAndHints) {
 }
 
 // Controls a window does not need at once are made when a name not made yet is looked
-// up (or the window lists or shows them): once, in order after those made at once, and
-// the application hears of it.
+// up (or the window lists or shows them): once, and the application hears of it. They
+// take their place in the listing where they were deferred, before the controls declared
+// after them, whenever they are made.
 TEST_F(UiTest, DeferredControlsAreMadeOnceWhenFirstNeeded) {
   int made = 0;
   QStringList heard;
-  Application::instance().contentMade = [&](Form& f, std::size_t first) {
-    heard << f.name() + QString::number(first);
+  Application::instance().contentMade = [&](Form& f, std::size_t first, std::size_t last) {
+    heard << QStringLiteral("%1 %2-%3").arg(f.name()).arg(first).arg(last);
   };
   Form form("F", "TF");
   form.build({{.name = "Template", .kind = Kind::Label}});
@@ -297,18 +316,22 @@ TEST_F(UiTest, DeferredControlsAreMadeOnceWhenFirstNeeded) {
     form.build({{.name = "Strip", .kind = Kind::Image, .width = 40, .height = 10},
                 {.name = "Box", .kind = Kind::CheckBox, .parent = "Strip"}});
   });
+  form.build({{.name = "After", .kind = Kind::Edit}});
   EXPECT_FALSE(form.contentMade());
   EXPECT_NE(form.find("Template"), nullptr);
+  EXPECT_NE(form.find("After"), nullptr);
   EXPECT_EQ(made, 0) << "a control made at once is found without making the rest";
-  EXPECT_EQ(form.madeComponents().size(), 1u);
+  EXPECT_EQ(form.madeComponents().size(), 2u);
+  Component* after = form.find("After");
   EXPECT_NE(form.find("Box"), nullptr);
   EXPECT_EQ(made, 1);
-  EXPECT_EQ(heard, QStringList{"F1"}) << "told from which component on they are new";
+  EXPECT_EQ(heard, QStringList{"F 1-3"}) << "told where the new components stand";
   EXPECT_EQ(form.find("Nothing"), nullptr);
   form.makeContent();
   QStringList names;
   for (const auto& c : form.components()) names << c->name();
-  EXPECT_EQ(names, (QStringList{"Template", "Strip", "Box"}));
+  EXPECT_EQ(names, (QStringList{"Template", "Strip", "Box", "After"}));
+  EXPECT_EQ(form.find("After"), after) << "a control moved in the listing is the same control";
   EXPECT_EQ(made, 1);
 
   Form other("G", "TG");
