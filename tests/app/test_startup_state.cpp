@@ -85,7 +85,7 @@ TEST_F(StartupStateTest, AFreshFileListsEveryWindowAndItsControlsInListingOrder)
     // The Blok page stores its sign letters at start-up, after the version was written.
     EXPECT_EQ(lines.mid(0, 5),
               (QStringList{"[Rolvex]", "[USER]", "U:blokicons\u00B6AAA", "U:VER\u00B65", "[FORM]"}));
-    EXPECT_EQ(formSectionKeys(lines), expected);
+    EXPECT_EQ(formSectionKeys(lines).join(u' ').toStdString(), expected.join(u' ').toStdString());
     EXPECT_TRUE(lines.contains(QStringLiteral("C:Form1:AllowEditBtn\u00B6false\u00B61")));
     EXPECT_TRUE(lines.contains(QStringLiteral("C:TogDlg:DemoBtn3\u00B6false\u00B63")));
     EXPECT_FALSE(settings::current().isPrepared()) << "the store is released after the last save";
