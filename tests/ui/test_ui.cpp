@@ -135,23 +135,42 @@ TEST_F(UiTest, LateWakeUpsAreMadeUpAtTheNextStep) {
   EXPECT_EQ(f.clock->now(), before + 30);
 }
 
+// How long the calling thread has waited for a CPU while ready to run, in nanoseconds,
+// from the kernel's scheduler statistics; -1 where the kernel keeps none.
+std::int64_t runQueueWaitNs() {
+  QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+  bool ok = false;
+  const std::int64_t ns = fields.size() > 1 ? fields[1].toLongLong(&ok) : -1;
+  return ok ? ns : -1;
+}
+
 // The production clock on the real event loop: a timer state that runs six 30 ms waits
 // with 6 ms of work before each ends 180 ms after the state was due, and a 40 ms state
-// re-armed ten times keeps its pace. A busy machine wakes a process late, sometimes by
-// more than a wait: every figure is the best of several runs (a run stops the test early
-// once all of them are in bounds), and each bound leaves room for a late last wake-up
-// while still telling paced from unpaced. The pacing logic itself, with late wake-ups of
-// every size, is checked in virtual time above.
+// re-armed ten times keeps its pace. A run counts only if the kernel let the test have a
+// CPU soon whenever it woke (less than 10 ms of waiting in all, outside the work): on a
+// machine busy with other work a wake-up comes as late as the kernel pleases, and a run
+// measured then says nothing about the clock. Every figure is the best of the runs that
+// count (the test stops once all are in bounds, and skips when no run of 20 could
+// count), and each bound leaves room for a late last wake-up while still telling paced
+// (180 and 400 ms) from unpaced (over 216 and 454 ms). The pacing logic itself, with
+// late wake-ups of every size, is checked in virtual time above.
 TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   ui::installQtPorts();
   Form form("F", "TF");
   form.build({{.name = "T", .kind = Kind::Timer}});
   auto& t = form.get<Timer>("T");
-  auto busy = [](int ms) {
+  // Time the kernel kept the test from a CPU while it was working: that delays nothing
+  // the test measures, unlike a wait for a CPU after a wake-up.
+  std::int64_t waitedInWork = 0;
+  auto busy = [&waitedInWork](int ms) {
+    const std::int64_t waited = runQueueWaitNs();
     QElapsedTimer w;
     w.start();
     while (w.elapsed() < ms) {
     }
+    waitedInWork += runQueueWaitNs() - waited;
   };
   auto runUntil = [](const bool& done) {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -160,6 +179,7 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   // that overran its deadline moves the pace point on (a deadline never lies before now).
   // Deadlines are whole milliseconds of the clock, so a fresh one may come 1 ms early.
   constexpr qint64 kWaitsLow = 179, kWaitsHigh = 200, kTicksLow = 399, kTicksHigh = 420;
+  constexpr std::int64_t kQuietNs = 10'000'000;
   constexpr int kMaxRuns = 20;
   std::int64_t bestPace = 1'000'000;
   qint64 bestWaits = 1'000'000, bestTicks = 1'000'000;
@@ -167,10 +187,15 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
     return bestPace == 180 && bestWaits >= kWaitsLow && bestWaits <= kWaitsHigh && bestTicks >= kTicksLow &&
            bestTicks <= kTicksHigh;
   };
-  int runs = 0;
+  // Lowest over the runs, but a run that came in under the paced figure must fail.
+  auto keepBest = [](qint64& best, qint64 v, qint64 low) { best = v < low ? v : std::min(best, v); };
+  int runs = 0, counted = 0;
   while (runs < kMaxRuns && !allInBounds()) {
     ++runs;
+    const std::int64_t waitedBefore = runQueueWaitNs();
+    waitedInWork = 0;
     bool done = false;
+    std::int64_t pace = 0;
     t.onTimer = [&] {
       const std::int64_t due = t.due();
       for (int i = 0; i < 6; ++i) {
@@ -179,16 +204,14 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
       }
       // However late the wake-ups, as long as none overran a wait, the step's pace point
       // is its stated deadline.
-      bestPace = std::min(bestPace, ui::clock().paceFrom() - due);
+      pace = ui::clock().paceFrom() - due;
       done = true;
     };
     QElapsedTimer e;
     e.start();
     t.setInterval(10);
     runUntil(done);
-    // Lowest over the runs, but a run that came in under the paced figure must fail.
     const qint64 waits = e.elapsed() - 10;
-    bestWaits = waits < kWaitsLow ? waits : std::min(bestWaits, waits);
     int ticks = 0;
     done = false;
     qint64 tenth = 0;
@@ -204,15 +227,22 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
     e.restart();
     t.setInterval(40);
     runUntil(done);
-    bestTicks = tenth < kTicksLow ? tenth : std::min(bestTicks, tenth);
+    if (waitedBefore >= 0 && runQueueWaitNs() - waitedBefore - waitedInWork >= kQuietNs) continue;
+    ++counted;
+    bestPace = pace < 180 ? pace : std::min(bestPace, pace);
+    keepBest(bestWaits, waits, kWaitsLow);
+    keepBest(bestTicks, tenth, kTicksLow);
   }
-  SCOPED_TRACE(testing::Message() << runs << " runs");
+  fakes::installFakePorts();
+  testing::Test::RecordProperty("runs", runs);
+  testing::Test::RecordProperty("counted", counted);
+  if (counted == 0) GTEST_SKIP() << "the machine was too busy to measure: no run of " << runs << " had a CPU when ready";
+  SCOPED_TRACE(testing::Message() << counted << " of " << runs << " runs counted");
   EXPECT_EQ(bestPace, 180);
   EXPECT_GE(bestWaits, kWaitsLow);
   EXPECT_LE(bestWaits, kWaitsHigh);
   EXPECT_GE(bestTicks, kTicksLow);
   EXPECT_LE(bestTicks, kTicksHigh);
-  fakes::installFakePorts();
 }
 
 // Canvases work in page pixels at every device pixel ratio: a 2x canvas holds four device
