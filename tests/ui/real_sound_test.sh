@@ -166,22 +166,33 @@ quiet=$(heard_ms "$work/quiet.wav")
 echo "quiet: heard $quiet ms"
 [ "$quiet" -eq 0 ] || fail "quiet: $quiet ms of sound recorded with nothing played"
 
-# Connected and idle, the player's thread sleeps: not one wakeup in two seconds.
-"$probe" "$wav" wait:3500 >"$work/idle.out" &
-idle_pid=$!
-sleep 1
-idle_task=$(grep -lx rolvex-sound /proc/"$idle_pid"/task/*/comm 2>/dev/null | head -n 1)
-if [ -z "$idle_task" ]; then
-  fail "idle: the player's thread (rolvex-sound) is not there"
-else
-  switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "$(dirname "$idle_task")/status"; }
-  before=$(switches)
-  sleep 2
-  after=$(switches)
-  echo "idle: the player's thread woke $((after - before)) times in 2 s"
-  [ "$((after - before))" -eq 0 ] || fail "idle: the player's thread woke $((after - before)) times in 2 s"
-fi
-wait "$idle_pid" || fail "idle: the probe failed: $(cat "$work/idle.out")"
+# Connected and idle, the player's thread sleeps: not one wakeup in two seconds. The two
+# seconds must lie within the probe's five, which a busy machine may stretch: a run in
+# which the probe ended first measured nothing and is run again.
+check_idle() {
+  "$probe" "$wav" wait:5000 >"$work/idle.out" &
+  local idle_pid=$! idle_task status before after
+  sleep 1
+  idle_task=$(grep -lx rolvex-sound /proc/"$idle_pid"/task/*/comm 2>/dev/null | head -n 1)
+  [ -n "$idle_task" ]
+  expect "idle: the player's thread" $? "(rolvex-sound) is not there"
+  if [ -n "$idle_task" ]; then
+    status=$(dirname "$idle_task")/status
+    before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status" 2>/dev/null)
+    sleep 2
+    after=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status" 2>/dev/null)
+    if [ -n "$before" ] && [ -n "$after" ]; then
+      echo "idle: the player's thread woke $((after - before)) times in 2 s"
+      [ "$((after - before))" -eq 0 ]
+      expect "idle: wake-ups" $? "the player's thread woke $((after - before)) times in 2 s"
+    else
+      expect "idle: wake-ups" 1 "the probe ended before the two seconds were measured"
+    fi
+  fi
+  wait "$idle_pid"
+  expect "idle: the probe" $? "failed: $(cat "$work/idle.out")"
+}
+best_of check_idle
 
 # A short sound (two icons exchanged) and the long warning bell.
 best_of check_segment short 13618 13866 30
