@@ -149,13 +149,14 @@ std::int64_t runQueueWaitNs() {
 // The production clock on the real event loop: a timer state that runs six 30 ms waits
 // with 6 ms of work before each ends 180 ms after the state was due, and a 40 ms state
 // re-armed ten times keeps its pace. A run counts only if the kernel let the test have a
-// CPU soon whenever it woke (less than 10 ms of waiting in all, outside the work): on a
+// CPU soon whenever it woke (less than 15 ms of waiting in all, outside the work): on a
 // machine busy with other work a wake-up comes as late as the kernel pleases, and a run
-// measured then says nothing about the clock. Every figure is the best of the runs that
-// count (the test stops once all are in bounds, and skips when no run of 20 could
-// count), and each bound leaves room for a late last wake-up while still telling paced
-// (180 and 400 ms) from unpaced (over 216 and 454 ms). The pacing logic itself, with
-// late wake-ups of every size, is checked in virtual time above.
+// measured then says nothing about the clock. The waits and the ticks count run by run,
+// each on its own. Every figure is the best of the runs that count (the test stops once
+// all are in bounds, and skips when no run of 20 could count), and each bound leaves
+// room for a late last wake-up while still telling paced (180 and 400 ms) from unpaced
+// (over 216 and 454 ms). The pacing logic itself, with late wake-ups of every size, is
+// checked in virtual time above.
 TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   ui::installQtPorts();
   Form form("F", "TF");
@@ -179,7 +180,7 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   // that overran its deadline moves the pace point on (a deadline never lies before now).
   // Deadlines are whole milliseconds of the clock, so a fresh one may come 1 ms early.
   constexpr qint64 kWaitsLow = 179, kWaitsHigh = 200, kTicksLow = 399, kTicksHigh = 420;
-  constexpr std::int64_t kQuietNs = 10'000'000;
+  constexpr std::int64_t kQuietNs = 15'000'000;
   constexpr int kMaxRuns = 20;
   std::int64_t bestPace = 1'000'000;
   qint64 bestWaits = 1'000'000, bestTicks = 1'000'000;
@@ -189,11 +190,17 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
   };
   // Lowest over the runs, but a run that came in under the paced figure must fail.
   auto keepBest = [](qint64& best, qint64 v, qint64 low) { best = v < low ? v : std::min(best, v); };
-  int runs = 0, counted = 0;
+  // A phase counts when, outside its work, it waited for a CPU less than kQuietNs in all.
+  std::int64_t phaseFrom = 0;
+  auto startPhase = [&] {
+    phaseFrom = runQueueWaitNs();
+    waitedInWork = 0;
+  };
+  auto phaseQuiet = [&] { return phaseFrom < 0 || runQueueWaitNs() - phaseFrom - waitedInWork < kQuietNs; };
+  int runs = 0, countedWaits = 0, countedTicks = 0;
   while (runs < kMaxRuns && !allInBounds()) {
     ++runs;
-    const std::int64_t waitedBefore = runQueueWaitNs();
-    waitedInWork = 0;
+    startPhase();
     bool done = false;
     std::int64_t pace = 0;
     t.onTimer = [&] {
@@ -212,6 +219,12 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
     t.setInterval(10);
     runUntil(done);
     const qint64 waits = e.elapsed() - 10;
+    if (phaseQuiet()) {
+      ++countedWaits;
+      bestPace = pace < 180 ? pace : std::min(bestPace, pace);
+      keepBest(bestWaits, waits, kWaitsLow);
+    }
+    startPhase();
     int ticks = 0;
     done = false;
     qint64 tenth = 0;
@@ -227,22 +240,28 @@ TEST(QtClockPacing, StatedWaitsKeepTheirSumInRealTime) {
     e.restart();
     t.setInterval(40);
     runUntil(done);
-    if (waitedBefore >= 0 && runQueueWaitNs() - waitedBefore - waitedInWork >= kQuietNs) continue;
-    ++counted;
-    bestPace = pace < 180 ? pace : std::min(bestPace, pace);
-    keepBest(bestWaits, waits, kWaitsLow);
-    keepBest(bestTicks, tenth, kTicksLow);
+    if (phaseQuiet()) {
+      ++countedTicks;
+      keepBest(bestTicks, tenth, kTicksLow);
+    }
   }
   fakes::installFakePorts();
   testing::Test::RecordProperty("runs", runs);
-  testing::Test::RecordProperty("counted", counted);
-  if (counted == 0) GTEST_SKIP() << "the machine was too busy to measure: no run of " << runs << " had a CPU when ready";
-  SCOPED_TRACE(testing::Message() << counted << " of " << runs << " runs counted");
-  EXPECT_EQ(bestPace, 180);
-  EXPECT_GE(bestWaits, kWaitsLow);
-  EXPECT_LE(bestWaits, kWaitsHigh);
-  EXPECT_GE(bestTicks, kTicksLow);
-  EXPECT_LE(bestTicks, kTicksHigh);
+  testing::Test::RecordProperty("countedWaits", countedWaits);
+  testing::Test::RecordProperty("countedTicks", countedTicks);
+  if (countedWaits == 0 && countedTicks == 0)
+    GTEST_SKIP() << "the machine was too busy to measure: in " << runs << " runs the test never had a CPU when it woke";
+  SCOPED_TRACE(testing::Message() << runs << " runs, " << countedWaits << " with the waits counted, " << countedTicks
+                                  << " with the ticks counted");
+  if (countedWaits > 0) {
+    EXPECT_EQ(bestPace, 180);
+    EXPECT_GE(bestWaits, kWaitsLow);
+    EXPECT_LE(bestWaits, kWaitsHigh);
+  }
+  if (countedTicks > 0) {
+    EXPECT_GE(bestTicks, kTicksLow);
+    EXPECT_LE(bestTicks, kTicksHigh);
+  }
 }
 
 // Canvases work in page pixels at every device pixel ratio: a 2x canvas holds four device
