@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 #include <QCursor>
 #include <QToolTip>
 #include <QWidget>
@@ -561,6 +562,7 @@ void TForm1::showPage(int n) {
 void TForm1::HlpBtnClick() {
   restoreCursor();
   showPage(3);
+  openedBy_ = QStringLiteral("HlpBtn");
 }
 
 void TForm1::ExitBtnClick() { close(); }
@@ -569,11 +571,14 @@ void TForm1::BonusBtnClick(int n) {
   static constexpr int kPages[5] = {8, 6, 5, 7, 4};  // Gods, Blok, toy railway, Bane, Bagage
   restoreCursor();
   showPage(kPages[n]);
+  openedBy_ = QStringLiteral("BonusBtn%1").arg(n);
 }
 
 void TForm1::ReturBtnClick() {
   restoreCursor();
+  const QString opener = std::exchange(openedBy_, QString());
   showPage(2);
+  if (!opener.isEmpty()) get<SpeedButton>(opener).setFocus();
 }
 
 void TForm1::StartBtnClick() {
@@ -652,6 +657,7 @@ void TForm1::AllowEditBtnClick() {
 void TForm1::DKRBClick() {
   const bool danish = get<CheckBox>("DKRB").checked();
   language::LoadLanguageFile(QString::fromLatin1(danish ? language::kDanishFile : language::kEnglishFile));
+  ui::setQtLanguage(danish ? QStringLiteral("da") : QStringLiteral("en"));
   languageLoaded_ = true;
   showVersionInCaption();
   applyLanguageToPages();

@@ -426,7 +426,7 @@ QString BanePage::BaneResultText() {
     return language::FillTemplate(f.get<Label>("Label2").caption(), QStringLiteral("#1"), game_.BaneTotal);
   }
   const QString text = language::FillTemplate(f.get<Label>("Label1").caption(), QStringLiteral("#1"), game_.BaneTotal);
-  return language::FillTemplate(text, QStringLiteral("#2"), f.tag());
+  return language::FillTemplate(text, QStringLiteral("#2"), language::BestText(f.tag(), f.tag() <= 0));
 }
 
 void BanePage::showFuel() {

@@ -331,6 +331,7 @@ TEST_F(StartPageTest, SpilResetsOptionsGameNumbersAndTheUnlockCount) {
 // ---- the highscore menu -------------------------------------------------------------
 
 TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
+  const QString kDash = QStringLiteral("\u2013");
   main().FormShow();
   form("BlokF").setTag(12);
   form("BagF").setTag(120034);
@@ -351,10 +352,11 @@ TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
     QStringList small, large;
   };
   const Case cases[] = {
-      {"Blok1", {"0", "34", "12"}, {"55", "66"}},
-      {"Gods1", {"0", "34", "12"}, {"0", "66"}},
-      {"Bagage1", {"0", "0", "0"}, {"0", "66"}},
-      {"Bane1", {"0", "0", "0"}, {"0", "0"}},
+      // a reset result reads as a dash
+      {"Blok1", {kDash, "34", "12"}, {"55", "66"}},
+      {"Gods1", {kDash, "34", "12"}, {kDash, "66"}},
+      {"Bagage1", {kDash, kDash, kDash}, {kDash, "66"}},
+      {"Bane1", {kDash, kDash, kDash}, {kDash, kDash}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -656,7 +658,7 @@ TEST_F(StartPageTest, TabWalksThePageInReadingOrder) {
   // The English choice is the one the page opens on when it is chosen.
   box("UKRB").setChecked(true);
   main().DKRBClick();
-  main().HlpBtnClick();
+  main().showPage(3);
   main().ReturBtnClick();
   EXPECT_TRUE(box("UKRB").focused());
 }
@@ -687,6 +689,7 @@ TEST_F(StartPageTest, ReturnAndSpaceActOnTheFocusedButton) {
     // Escape leads back, from the level too (its clock has not started: nothing to ask).
     pressKey(main(), Qt::Key_Escape);
     EXPECT_TRUE(main().page(2).isActive());
+    if (c.page != 1) EXPECT_TRUE(control.focused()) << "the focus goes back to the button that opened the page";
   }
   EXPECT_TRUE(fake.dialogs->shown.empty());
 
