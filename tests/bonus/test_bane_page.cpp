@@ -322,6 +322,7 @@ TEST_F(BanePageTest, SoakRandomPlayKeepsTheBoardWholeAndEveryGameEnds) {
           for (int t = 0; t < bestTurns && !timer1().armed(); ++t) click(best);
           ASSERT_GE(game().fuel(), 0);
           ASSERT_EQ(bar().position(), game().fuel());
+          ASSERT_EQ(control<Label>("BaneFuel").caption(), QStringLiteral("%1 l").arg(game().fuel()));
           if (timer1().armed()) {
             routes += timer1().tag() == kStateScore;
             runSequence();
