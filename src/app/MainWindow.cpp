@@ -19,6 +19,7 @@
 #include "texts/Language.h"
 #include "toyrail/ToyRailwayPage.h"
 #include "ui/ArtCache.h"
+#include "ui/FocusMark.h"
 #include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
 
@@ -231,6 +232,8 @@ void TForm1::buildStartPage() {
   get<CheckBox>("CheckBox1").setChecked(true);
   get<CheckBox>("CheckBox2").setChecked(true);
   get<CheckBox>("CheckBox4").setChecked(true);
+  // The option's text goes on in Label5: the focus ring takes in both lines.
+  ui::FocusMark::setRingedWith(get<CheckBox>("CheckBox4").widget(), get<Label>("Label5").widget());
   get<Panel>("OptionPanel").setBevel(true);
   // Tab walks the page as it reads: the big buttons down the left, the puzzle box beside
   // them, then the option panel from top to bottom.

@@ -800,6 +800,43 @@ TEST_F(StartPageTest, FocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
   }
 }
 
+// The prize option's text runs onto a second line (Label5): the ring goes round both lines
+// and never through the second, in both languages.
+TEST_F(StartPageTest, FocusRingOfTheTwoLineOptionTakesInItsSecondLine) {
+  showActive(main());
+  QWidget* pageWidget = main().page(2).widget();
+  auto& option = main().get<CheckBox>("CheckBox4");
+  auto& more = main().get<Label>("Label5");
+  for (const char* language : {"DKRB", "UKRB"}) {
+    SCOPED_TRACE(language);
+    box(language).setChecked(true);
+    main().DKRBClick();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(image("rutekort").widget(), &press);
+    option.setFocus();
+    const QPoint offset = more.widget()->parentWidget()->mapTo(pageWidget, QPoint());
+    const QRect text = more.widget()->geometry().translated(offset);
+    const QRect below(text.left(), text.bottom() + 1, text.width(), 5);
+    auto shot = [&](const QRect& r) { return pageWidget->grab(r).toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage plainText = shot(text), plainBelow = shot(below);
+    pressKey(main(), Qt::Key_F2);
+    ASSERT_EQ(ui::FocusMark::marked(), option.widget());
+    // Beyond rounding where the transparent ring lies over the text: the largest change of
+    // any channel of any pixel.
+    auto largestChange = [](const QImage& a, const QImage& b) {
+      int most = 0;
+      for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+          for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a.pixel(x, y) >> shift) & 0xFF) - int((b.pixel(x, y) >> shift) & 0xFF)));
+      return most;
+    };
+    EXPECT_LT(largestChange(shot(text), plainText), 24) << "the ring crosses the second line";
+    EXPECT_GT(largestChange(shot(below), plainBelow), 120) << "the ring does not go round the second line";
+    QApplication::sendEvent(image("rutekort").widget(), &press);
+  }
+}
+
 TEST(HelpPages, TextFitsItsSheetsInBothLanguagesAndAllArtExists) {
   for (auto language : {HelpPages::Language::Danish, HelpPages::Language::English})
     EXPECT_GE(HelpPages::BodyPixelSize(language), 11)
