@@ -4,6 +4,7 @@
 
 #include "settings/FormState.h"
 #include "settings/SettingsStore.h"
+#include "texts/Language.h"
 #include "ui/ArtCache.h"
 #include "ui/Ports.h"
 
@@ -59,8 +60,9 @@ int tagOf(const char* form, int fallback) {
   return f ? f->tag() : fallback;
 }
 
-// A best result at or above 9998 is no result: shown as 0.
-int shownBest(int value) { return value < settings::kNoResult ? value : 0; }
+// The fewest moves: a value at or above 9998 is no result. The highest results: 0 is none.
+QString fewestText(int value) { return language::BestText(value, value >= settings::kNoResult); }
+QString highestText(int value) { return language::BestText(value, value <= 0); }
 
 }  // namespace
 
@@ -264,9 +266,8 @@ void TTogDlg::buildHighscoreTable() {
 
   const QString crlf = QStringLiteral("\r\n");
   const QStringList small = {smallHeading, QString(kSmallColumnPad, u' '), QString(kSmallColumnPad, u' '),
-                             QString::number(shownBest(blok)), QString::number(shownBest(bag % 10000)),
-                             QString::number(shownBest(bag / 10000))};
-  const QStringList large = {largeHeading, QString::number(gods), QString::number(bane),
+                             fewestText(blok), fewestText(bag % 10000), fewestText(bag / 10000)};
+  const QStringList large = {largeHeading, highestText(gods), highestText(bane),
                              QString(kLargeColumnPad, u' '), QString(kLargeColumnPad, u' '),
                              QStringLiteral(" ")};
   get<Label>("Label5").setCaption(small.join(crlf));

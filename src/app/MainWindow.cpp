@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 #include <QCursor>
 #include <QToolTip>
 #include <QWidget>
@@ -18,6 +19,7 @@
 #include "texts/Language.h"
 #include "toyrail/ToyRailwayPage.h"
 #include "ui/ArtCache.h"
+#include "ui/FocusMark.h"
 #include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
 
@@ -232,6 +234,8 @@ void TForm1::buildStartPage() {
   get<CheckBox>("CheckBox1").setChecked(true);
   get<CheckBox>("CheckBox2").setChecked(true);
   get<CheckBox>("CheckBox4").setChecked(true);
+  // The option's text goes on in Label5: the focus ring takes in both lines.
+  ui::FocusMark::setRingedWith(get<CheckBox>("CheckBox4").widget(), get<Label>("Label5").widget());
   get<Panel>("OptionPanel").setBevel(true);
   // Tab walks the page as it reads: the big buttons down the left, the puzzle box beside
   // them, then the option panel from top to bottom.
@@ -563,6 +567,7 @@ void TForm1::showPage(int n) {
 void TForm1::HlpBtnClick() {
   restoreCursor();
   showPage(3);
+  openedBy_ = QStringLiteral("HlpBtn");
 }
 
 void TForm1::ExitBtnClick() { close(); }
@@ -571,11 +576,14 @@ void TForm1::BonusBtnClick(int n) {
   static constexpr int kPages[5] = {8, 6, 5, 7, 4};  // Gods, Blok, toy railway, Bane, Bagage
   restoreCursor();
   showPage(kPages[n]);
+  openedBy_ = QStringLiteral("BonusBtn%1").arg(n);
 }
 
 void TForm1::ReturBtnClick() {
   restoreCursor();
+  const QString opener = std::exchange(openedBy_, QString());
   showPage(2);
+  if (!opener.isEmpty()) get<SpeedButton>(opener).setFocus();
 }
 
 void TForm1::StartBtnClick() {
@@ -654,6 +662,7 @@ void TForm1::AllowEditBtnClick() {
 void TForm1::DKRBClick() {
   const bool danish = get<CheckBox>("DKRB").checked();
   language::LoadLanguageFile(QString::fromLatin1(danish ? language::kDanishFile : language::kEnglishFile));
+  ui::setQtLanguage(danish ? QStringLiteral("da") : QStringLiteral("en"));
   languageLoaded_ = true;
   showVersionInCaption();
   applyLanguageToPages();

@@ -115,6 +115,9 @@ class TForm1 : public ui::Form, public settings::GameNumbersHolder {
   // The window title as the language gives it, with the version of the program file.
   void showVersionInCaption();
   QString captionVersion_;
+  // The start page's button that opened the page now shown (help or a bonus page): the
+  // keyboard focus goes back to it on the way back. Empty for every other way there.
+  QString openedBy_;
   // Made in PageGames.cpp, one line a game; each game may keep the window's services.
   static std::vector<std::unique_ptr<ui::PageGame>> makePageGames(ui::GameServices& services);
 };

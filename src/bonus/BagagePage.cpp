@@ -26,6 +26,9 @@ constexpr int kAppLeft = 460, kAppTop = 330;
 constexpr int kTextLeft = 462;
 constexpr int kPanelTop = 12;
 constexpr int kTextColour = rgb(0x3B, 0x2A, 0x20);
+// The rules are wrapped to the width of the paper sheet they stand on and end above its
+// bottom edge.
+constexpr int kTextWidth = 224, kTextHeight = 210;
 
 // Sounds of the sequence (the program's sound table).
 constexpr int kSoundPlace = 9;
@@ -49,13 +52,13 @@ void BagagePage::build(Form& window) {
       {.name = "BagageGrid", .kind = Kind::DrawGrid, .parent = "TabSheet4", .left = kGridLeft,
        .top = kGridTop, .width = 384, .height = 384},
       {.name = "Label3", .kind = Kind::Label, .parent = "TabSheet4", .left = kTextLeft, .top = kGridTop,
-       .caption = "", .fontColour = kTextColour, .fontSize = 8},
+       .width = kTextWidth, .height = kTextHeight, .caption = "", .fontColour = kTextColour, .fontSize = 8},
       {.name = "Label4", .kind = Kind::Label, .parent = "TabSheet4", .left = 64, .top = 492,
        .caption = "", .fontColour = kTextColour, .fontSize = 9, .bold = true},
       {.name = "IgenBtn", .kind = Kind::SpeedButton, .parent = "TabSheet4", .left = kGridLeft + 384 - 131,
        .top = 40, .width = 131, .height = 27, .hint = "spil igen"},
       {.name = "Label21", .kind = Kind::Label, .parent = "RBpanel", .left = 10, .top = 6,
-       .caption = "Bræt", .fontColour = rgb(0xFB, 0xF3, 0xDE), .fontSize = 8, .bold = true},
+       .caption = "Bræt", .fontColour = kTextColour, .fontSize = 8, .bold = true},
       {.name = "bagageRB1", .kind = Kind::RadioButton, .parent = "RBpanel", .left = 10, .top = 24,
        .width = 130, .height = 18, .caption = "6 x 6"},
       {.name = "bagageRB2", .kind = Kind::RadioButton, .parent = "RBpanel", .left = 10, .top = 44,
@@ -67,11 +70,15 @@ void BagagePage::build(Form& window) {
   for (const char* name : {"ReturBtn2", "RBpanel", "BagageGrid", "Label3", "Label4", "IgenBtn", "BagageApp"})
     window.get<Control>(QString::fromLatin1(name)).bringToFront();
   window.get<Panel>("RBpanel").setBounds(kTextLeft, kPanelTop, 150, 68);
+  auto& rules = window.get<Label>("Label3");
+  rules.setAutoSize(false);
+  rules.setWordWrap(true);
   window.get<RadioButton>("bagageRB1").setChecked(true);
   for (const char* name : {"bagageRB1", "bagageRB2"})
     window.get<RadioButton>(QString::fromLatin1(name)).setFont([&window, name] {
       Font f = window.get<RadioButton>(QString::fromLatin1(name)).font();
-      f.colour = rgb(0xFB, 0xF3, 0xDE);
+      // Dark on the panel's light grey, readable at a glance.
+      f.colour = kTextColour;
       f.bold = true;
       return f;
     }());

@@ -207,6 +207,9 @@ void BanePage::build(Form& window) {
        .width = 15, .height = 384},
       {.name = "Label14", .kind = ui::Kind::Label, .parent = "TabSheet7", .left = 56, .top = 488, .caption = "",
        .fontColour = kInk},
+      // The litres left, placed by startup() beside the gauge.
+      {.name = "BaneFuel", .kind = ui::Kind::Label, .parent = "TabSheet7", .left = 560, .top = 68, .width = 80,
+       .height = 16, .caption = "", .fontColour = kInk, .fontSize = 9, .bold = true, .align = Align::Right},
       {.name = "BanePoint", .kind = ui::Kind::Label, .parent = "TabSheet7", .left = 641, .top = 488, .caption = "",
        .visible = false, .fontColour = rgb(0xA9, 0x2E, 0x25), .fontSize = 12, .bold = true,
        .align = Align::Right},
@@ -233,6 +236,8 @@ void BanePage::build(Form& window) {
   bar_ = &window.get<ProgressBar>("BaneBar");
   bar_->setVertical(true);
   point_ = &window.get<Label>("BanePoint");
+  fuelText_ = &window.get<Label>("BaneFuel");
+  fuelText_->setAutoSize(false);
   window.get<Image>("StifinderImg").stretch = true;
   window.get<SpeedButton>("IgenBtn2").onClick = [this] { IgenBtn2Click(); };
 }
@@ -242,6 +247,8 @@ void BanePage::startup() {
   auto& back = window_->get<SpeedButton>("ReturBtn5");
   grid_->setBounds(back.left(), back.top() + 48, kColumns * (kCellSize + 1) - 1, kRows * (kCellSize + 1) - 1);
   bar_->setBounds(grid_->left() + grid_->width() + 10, grid_->top(), 15, grid_->height());
+  // Left of the fuel can that crowns the gauge.
+  fuelText_->setBounds(bar_->left() - 6 - 80, bar_->top() - 19, 80, 16);
   auto& panel = window_->get<Panel>("BanePanel");
   panel.setTop(grid_->top() + 144);
   panel.setVisible(false);
@@ -426,12 +433,13 @@ QString BanePage::BaneResultText() {
     return language::FillTemplate(f.get<Label>("Label2").caption(), QStringLiteral("#1"), game_.BaneTotal);
   }
   const QString text = language::FillTemplate(f.get<Label>("Label1").caption(), QStringLiteral("#1"), game_.BaneTotal);
-  return language::FillTemplate(text, QStringLiteral("#2"), f.tag());
+  return language::FillTemplate(text, QStringLiteral("#2"), language::BestText(f.tag(), f.tag() <= 0));
 }
 
 void BanePage::showFuel() {
   bar_->setPosition(game_.fuel());
   bar_->setHint(QString::number(game_.fuel()));
+  fuelText_->setCaption(QStringLiteral("%1 l").arg(game_.fuel()));
   // The gauge turns red when the reminder turns into the low-fuel tick.
   const int low = game_.fuel() < kLowFuel ? 1 : 0;
   if (low != gaugeLow_) {

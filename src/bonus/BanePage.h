@@ -91,6 +91,8 @@ class BanePage : public ui::PageGame, private BaneHost {
   ui::DrawGrid* grid_ = nullptr;
   ui::ProgressBar* bar_ = nullptr;
   ui::Label* point_ = nullptr;
+  // The fuel as a number above the gauge, so it can be read without hovering the gauge.
+  ui::Label* fuelText_ = nullptr;
   // The strips as drawn for the grid's current device pixel ratio.
   QImage icons_, connected_;
   qreal stripRatio_ = 0;

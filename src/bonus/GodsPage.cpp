@@ -362,7 +362,7 @@ QString GodsPage::GodsResultText() {
     return language::FillTemplate(godsForm_->get<Label>("Label2").caption(), QStringLiteral("#1"), score);
   }
   QString text = language::FillTemplate(godsForm_->get<Label>("Label1").caption(), QStringLiteral("#1"), score);
-  return language::FillTemplate(text, QStringLiteral("#2"), best);
+  return language::FillTemplate(text, QStringLiteral("#2"), language::BestText(best, best <= 0));
 }
 
 void GodsPage::ShowGodsStatus(bool visible) {

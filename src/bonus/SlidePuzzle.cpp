@@ -69,8 +69,18 @@ void TSlideF::buildContent() {
 void TSlideF::OpenSlidePuzzle(const Form& mainWindow) {
   if (visible()) return;
   setClientSize(kPanelSize, kPanelSize);
-  const QPoint wanted(mainWindow.left() > 41 ? mainWindow.left() - 40 : 2, mainWindow.top() + 30);
-  const QPoint at = puzzles::keepOnScreen(wanted, QSize(width(), height()), ui::system().availableGeometry(QPoint(mainWindow.left(), mainWindow.top())));
+  const QRect screen = ui::system().availableGeometry(QPoint(mainWindow.left(), mainWindow.top()));
+  // Beside the main window where the screen has room, so that it covers neither the start
+  // page's buttons nor a level's board: on the left, else on the right. On a screen too
+  // narrow for that, over the main window's left edge.
+  constexpr int kGap = 8;
+  const int top = mainWindow.top() + 30;
+  QPoint wanted(mainWindow.left() > 41 ? mainWindow.left() - 40 : 2, top);
+  if (mainWindow.left() - kGap - width() >= screen.left())
+    wanted = QPoint(mainWindow.left() - kGap - width(), top);
+  else if (mainWindow.left() + mainWindow.width() + kGap + width() <= screen.left() + screen.width())
+    wanted = QPoint(mainWindow.left() + mainWindow.width() + kGap, top);
+  const QPoint at = puzzles::keepOnScreen(wanted, QSize(width(), height()), screen);
   setLeft(at.x());
   setTop(at.y());
   FormShow();

@@ -81,6 +81,12 @@ std::optional<QString> FindLanguageText(const LanguageTable& table, const QStrin
 std::optional<QString> FindLanguageHint(const LanguageTable& table, const QString& form,
                                         const QString& component);
 
+// What a table or a message shows for a best result that does not exist yet (the stored
+// value keeps its own meaning: 0 for the highest results, 9998 for the fewest moves).
+inline QString NoResultText() { return QStringLiteral("\u2013"); }
+// A stored best as the player reads it: the number, or NoResultText() when `none`.
+inline QString BestText(int value, bool none) { return none ? NoResultText() : QString::number(value); }
+
 // The template with the first, or every, occurrence of the mark ("#1", "#2",
 // "#3") replaced by the value; case-sensitive, and unchanged when it does not occur.
 QString FillTemplate(const QString& templateText, const QString& mark,

@@ -35,7 +35,7 @@ constexpr int kMarkerShowLimit = 30000;
 // Layout files are read to their end, since a marker key may stand anywhere; beyond this a
 // "file" is not a layout (a device, a disk image) and reading stops.
 constexpr qint64 kMaxLayoutFileBytes = 128LL << 20;
-constexpr const char* kDefaultFilter = "layout tekstfil|*.txt|alle filer|*.*";
+constexpr const char* kDefaultFilter = "Layoutfiler|*.txt|Alle filer|*.*";
 
 int clampShown(int v) { return std::clamp(v, -kMarkerShowLimit, kMarkerShowLimit); }
 

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 #include "ui/PixelRatio.h"
 #include "ui/System.h"
 
@@ -159,16 +161,22 @@ const Face& faceOf(const QString& id) {
 constexpr int kLetterMargin = 13;
 
 void letter(QPainter& painter, const QRect& box, const QString& text, const Face& face) {
-  // Bold DejaVu Sans, the largest size up to about half the button's height that fits;
-  // long words fall back to the condensed cut before they shrink.
+  // Bold DejaVu Sans, the largest size up to about half the button's height that fits. A
+  // long word first gives up a pixel or two, so that it reads like its neighbours; only
+  // what still does not fit takes the condensed cut, and shrinks further if it must.
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setBold(true);
   font.setHintingPreference(QFont::PreferFullHinting);
   const qreal room = box.width() - 2.0 * kLetterMargin;
-  int pixels = qRound(box.height() * 0.52);
+  const int full = qRound(box.height() * 0.52);
+  int pixels = full;
   font.setPixelSize(pixels);
   auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(text) <= room; };
-  if (!fits()) font.setStretch(QFont::Condensed);
+  while (!fits() && pixels > std::max(9, full - 2)) font.setPixelSize(--pixels);
+  if (!fits()) {
+    font.setPixelSize(pixels = full);
+    font.setStretch(QFont::Condensed);
+  }
   while (!fits() && pixels > 9) font.setPixelSize(--pixels);
 
   painter.setFont(font);

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -55,10 +56,18 @@ class RingWidget : public QWidget {
 
 // The part of a control the ring goes around: check boxes and radio buttons are wider
 // than their box and text, and a ring around empty room would point at nothing.
+QHash<const QWidget*, QPointer<QWidget>>& continuations() {
+  static QHash<const QWidget*, QPointer<QWidget>> map;
+  return map;
+}
+
 QRect ringedArea(const QWidget* w) {
   QRect g = w->geometry();
   if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
     g.setWidth(qMin(g.width(), w->sizeHint().width() + 2));
+  if (const QWidget* more = continuations().value(w); more && more->parentWidget() == w->parentWidget() &&
+                                                      more->isVisible())
+    g = g.united(more->geometry().adjusted(0, 0, 2, 2));  // a text fills its label to the edge
   return g;
 }
 
@@ -162,6 +171,11 @@ void FocusMark::keyPressed(const QKeyEvent& key) {
 
 void FocusMark::setRinged(QWidget* widget, bool on) {
   widget->setProperty(kRingedProperty, on);
+  if (Watcher* w = watcher()) w->update();
+}
+
+void FocusMark::setRingedWith(QWidget* widget, QWidget* continuation) {
+  continuations().insert(widget, continuation);
   if (Watcher* w = watcher()) w->update();
 }
 

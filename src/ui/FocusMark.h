@@ -24,6 +24,10 @@ class FocusMark {
   static void keyPressed(const QKeyEvent& key);
   // Lets the mark ring the widget while it has the focus.
   static void setRinged(QWidget* widget, bool on);
+  // The ring around `widget` also takes in `continuation`, a label beside it that goes on
+  // with its caption (a check box whose text runs onto a second line), so the ring never
+  // cuts through that text.
+  static void setRingedWith(QWidget* widget, QWidget* continuation);
   // The control ringed now, or null.
   static QWidget* marked();
   // How far the ring reaches outside the control's edge, in pixels.

@@ -164,6 +164,14 @@ inline System& system() { return *ports().system; }
 // Installs the Qt-backed implementations of every port.
 void installQtPorts();
 
+// The language of Qt's own texts in the dialogs it draws (the file dialogs' buttons and
+// labels): "da" or "en". Qt's translation is loaded when a dialog first needs it, so that
+// the start costs nothing.
+void setQtLanguage(const QString& code);
+// Loads and installs the translation chosen by setQtLanguage, if not done already; false
+// when Qt's translation for it cannot be found (Qt's English texts stay then).
+bool applyQtLanguage();
+
 // Lets the connection to an X server take a whole frame of the game's pictures at once.
 // Without shared memory every picture is written to the server's socket, and with the
 // system's default send buffer a write of the 80 KB a tick of the level clock repaints

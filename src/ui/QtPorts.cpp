@@ -169,6 +169,7 @@ class QtDialogs : public Dialogs {
     return form.modalResult();
   }
   void message(const QString& text) override {
+    applyQtLanguage();
     Form* main = Application::instance().mainForm();
     QMessageBox box(QMessageBox::NoIcon, Application::instance().title, text, QMessageBox::Ok,
                     main ? main->widget() : nullptr);
@@ -188,6 +189,7 @@ QString qtFilter(const QString& filter) {
 class QtFileDialogs : public FileDialogs {
  public:
   bool execute(FileDialog& d) override {
+    applyQtLanguage();
     QWidget* parent = d.form().widget()->isVisible() ? d.form().widget() : nullptr;
     if (Form* main = Application::instance().mainForm(); !parent && main) parent = main->widget();
     QString dir = d.fileName.isEmpty() ? d.initialDir : d.fileName;

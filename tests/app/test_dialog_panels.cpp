@@ -110,6 +110,7 @@ TEST_F(TogDlgTest, ToyRailwayMenuSetsTheChoiceOnlyWhenAnsweredYes) {
 }
 
 QString pad(int n) { return QString(n, u' '); }
+const QString kDash = QStringLiteral("\u2013");
 
 TEST_F(TogDlgTest, HighscoreTableShowsBestResultsInStepWithTheGameNames) {
   struct Case {
@@ -117,11 +118,11 @@ TEST_F(TogDlgTest, HighscoreTableShowsBestResultsInStepWithTheGameNames) {
     QStringList small, large;  // rows 2 to 6 of Label5 and Label6
   };
   const Case cases[] = {
-      // all cleared
-      {99989998, 99989998, 0, 0, {pad(17), pad(17), "0", "0", "0"}, {"0", "0", pad(10), pad(10), " "}},
+      // all cleared: no result reads as a dash, never as a perfect 0
+      {99989998, 99989998, 0, 0, {pad(17), pad(17), kDash, kDash, kDash}, {kDash, kDash, pad(10), pad(10), " "}},
       // Bagage 6x6 best 34, 8x8 best 12; a Blok value of 9998 is a cleared result
-      {9998, 120034, 55, 1234, {pad(17), pad(17), "0", "34", "12"}, {"55", "1234", pad(10), pad(10), " "}},
-      {9997, 99980001, 1, 2, {pad(17), pad(17), "9997", "1", "0"}, {"1", "2", pad(10), pad(10), " "}},
+      {9998, 120034, 55, 1234, {pad(17), pad(17), kDash, "34", "12"}, {"55", "1234", pad(10), pad(10), " "}},
+      {9997, 99980001, 1, 2, {pad(17), pad(17), "9997", "1", kDash}, {"1", "2", pad(10), pad(10), " "}},
   };
   dlg().get<Label>("Label3").setCaption(QStringLiteral("X|Y1\r\nY2|Z1\r\nZ2"));
   for (const Case& c : cases) {
@@ -141,7 +142,7 @@ TEST_F(TogDlgTest, HighscoreWithoutLanguageTextHasEmptyHeadings) {
   dlg().ShowDialogPanel(dialog::kHighscore);
   EXPECT_EQ(fake.dialogs->shown.back().caption, QStringLiteral("Label3"));
   EXPECT_TRUE(dlg().get<Label>("Label5").caption().startsWith(kCrLf + pad(17)));
-  EXPECT_TRUE(dlg().get<Label>("Label6").caption().startsWith(kCrLf + "0"));
+  EXPECT_TRUE(dlg().get<Label>("Label6").caption().startsWith(kCrLf + kDash));
 }
 
 // The player edits the Bagage result in the settings file by hand and opens the table.

@@ -331,6 +331,7 @@ TEST_F(StartPageTest, SpilResetsOptionsGameNumbersAndTheUnlockCount) {
 // ---- the highscore menu -------------------------------------------------------------
 
 TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
+  const QString kDash = QStringLiteral("\u2013");
   main().FormShow();
   form("BlokF").setTag(12);
   form("BagF").setTag(120034);
@@ -351,10 +352,11 @@ TEST_F(StartPageTest, HighscoreMenuResetsShowInTheTable) {
     QStringList small, large;
   };
   const Case cases[] = {
-      {"Blok1", {"0", "34", "12"}, {"55", "66"}},
-      {"Gods1", {"0", "34", "12"}, {"0", "66"}},
-      {"Bagage1", {"0", "0", "0"}, {"0", "66"}},
-      {"Bane1", {"0", "0", "0"}, {"0", "0"}},
+      // a reset result reads as a dash
+      {"Blok1", {kDash, "34", "12"}, {"55", "66"}},
+      {"Gods1", {kDash, "34", "12"}, {kDash, "66"}},
+      {"Bagage1", {kDash, kDash, kDash}, {kDash, "66"}},
+      {"Bane1", {kDash, kDash, kDash}, {kDash, kDash}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -656,7 +658,7 @@ TEST_F(StartPageTest, TabWalksThePageInReadingOrder) {
   // The English choice is the one the page opens on when it is chosen.
   box("UKRB").setChecked(true);
   main().DKRBClick();
-  main().HlpBtnClick();
+  main().showPage(3);
   main().ReturBtnClick();
   EXPECT_TRUE(box("UKRB").focused());
 }
@@ -687,6 +689,7 @@ TEST_F(StartPageTest, ReturnAndSpaceActOnTheFocusedButton) {
     // Escape leads back, from the level too (its clock has not started: nothing to ask).
     pressKey(main(), Qt::Key_Escape);
     EXPECT_TRUE(main().page(2).isActive());
+    if (c.page != 1) EXPECT_TRUE(control.focused()) << "the focus goes back to the button that opened the page";
   }
   EXPECT_TRUE(fake.dialogs->shown.empty());
 
@@ -794,6 +797,43 @@ TEST_F(StartPageTest, FocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
       EXPECT_EQ(ui::FocusMark::marked(), nullptr);
       EXPECT_EQ(shot(), plain) << "the mark goes with a mouse press";
     }
+  }
+}
+
+// The prize option's text runs onto a second line (Label5): the ring goes round both lines
+// and never through the second, in both languages.
+TEST_F(StartPageTest, FocusRingOfTheTwoLineOptionTakesInItsSecondLine) {
+  showActive(main());
+  QWidget* pageWidget = main().page(2).widget();
+  auto& option = main().get<CheckBox>("CheckBox4");
+  auto& more = main().get<Label>("Label5");
+  for (const char* language : {"DKRB", "UKRB"}) {
+    SCOPED_TRACE(language);
+    box(language).setChecked(true);
+    main().DKRBClick();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(image("rutekort").widget(), &press);
+    option.setFocus();
+    const QPoint offset = more.widget()->parentWidget()->mapTo(pageWidget, QPoint());
+    const QRect text = more.widget()->geometry().translated(offset);
+    const QRect below(text.left(), text.bottom() + 1, text.width(), 5);
+    auto shot = [&](const QRect& r) { return pageWidget->grab(r).toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage plainText = shot(text), plainBelow = shot(below);
+    pressKey(main(), Qt::Key_F2);
+    ASSERT_EQ(ui::FocusMark::marked(), option.widget());
+    // Beyond rounding where the transparent ring lies over the text: the largest change of
+    // any channel of any pixel.
+    auto largestChange = [](const QImage& a, const QImage& b) {
+      int most = 0;
+      for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+          for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a.pixel(x, y) >> shift) & 0xFF) - int((b.pixel(x, y) >> shift) & 0xFF)));
+      return most;
+    };
+    EXPECT_LT(largestChange(shot(text), plainText), 24) << "the ring crosses the second line";
+    EXPECT_GT(largestChange(shot(below), plainBelow), 120) << "the ring does not go round the second line";
+    QApplication::sendEvent(image("rutekort").widget(), &press);
   }
 }
 

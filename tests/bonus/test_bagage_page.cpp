@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,21 @@ TEST_F(BagageTest, TheToysHintShowsOnlyOverItsCorner) {
   }
 }
 
+// The contrast of two platform colours (red in the low byte) as the web's accessibility
+// guidelines count it: 1 for the same colour, 21 for black on white.
+double contrast(int a, int b) {
+  auto luminance = [](int colour) {
+    auto channel = [](int c) {
+      const double v = c / 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour & 0xFF) + 0.7152 * channel((colour >> 8) & 0xFF) +
+           0.0722 * channel((colour >> 16) & 0xFF);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 TEST_F(BagageTest, TextsFitTheirPlacesInBothLanguages) {
   openPage();
   const QRect pageRect(0, 0, 700, 545);
@@ -312,6 +328,10 @@ TEST_F(BagageTest, TextsFitTheirPlacesInBothLanguages) {
     EXPECT_GE(text.left(), grid().bounds().right() + 8) << "beside the board";
     EXPECT_LE(text.bounds().right(), 690);
     EXPECT_LT(text.bounds().bottom(), bagage::kToyCornerY) << "above the toy's photo";
+    // Wrapped to the sheet's width, and whole: no line falls below the label.
+    EXPECT_TRUE(text.wordWrap());
+    EXPECT_LE(text.widget()->heightForWidth(text.width()), text.height());
+    EXPECT_GT(text.widget()->heightForWidth(text.width()), text.height() / 2) << "the sheet is used, not left empty";
     // The longest message of the game, with large numbers.
     board().moves = 1234;
     board().labelledTaken = 64;
@@ -324,6 +344,7 @@ TEST_F(BagageTest, TextsFitTheirPlacesInBothLanguages) {
       EXPECT_FALSE(c.caption().isEmpty());
       EXPECT_LE(c.widget()->sizeHint().width(), c.width()) << name;
       EXPECT_LE(c.left() + c.widget()->sizeHint().width(), panel.width()) << name;
+      EXPECT_GE(contrast(c.font().colour, panel.colour()), 4.5) << name << " is hard to read on its panel";
     }
   }
 }

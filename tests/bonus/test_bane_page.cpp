@@ -198,6 +198,27 @@ TEST_F(BanePageTest, TheLastFuelEndsTheGameWithTheResultAndANewBestSavedAtOnce) 
   }
 }
 
+// A first game that scores nothing has no record to compare with: the message says so with a
+// dash, not with "0 points", and the stored 0 stays.
+TEST_F(BanePageTest, AFirstGameWithoutPointsShowsNoRecordAsADash) {
+  for (bool danish : {true, false}) {
+    SCOPED_TRACE(danish ? "DK" : "UK");
+    language(danish);
+    main().ReturBtnClick();
+    main().BonusBtnClick(3);
+    form("BaneF").setTag(0);
+    loadStraightRoute();
+    game().BaneTotal = 0;
+    game().setFuel(1);
+    click({4, 5});
+    runSequence();
+    const QString text = control<Label>("Label16").caption();
+    EXPECT_TRUE(text.contains(QStringLiteral("\u2013"))) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('0')), 1) << "only the score is a 0: " << text.toStdString();
+    EXPECT_EQ(form("BaneF").tag(), 0);
+  }
+}
+
 TEST_F(BanePageTest, RemindersSoundAfterAReleaseAndTickEverySecondOnLowFuel) {
   loadStraightRoute();
   click({4, 5});
@@ -301,6 +322,7 @@ TEST_F(BanePageTest, SoakRandomPlayKeepsTheBoardWholeAndEveryGameEnds) {
           for (int t = 0; t < bestTurns && !timer1().armed(); ++t) click(best);
           ASSERT_GE(game().fuel(), 0);
           ASSERT_EQ(bar().position(), game().fuel());
+          ASSERT_EQ(control<Label>("BaneFuel").caption(), QStringLiteral("%1 l").arg(game().fuel()));
           if (timer1().armed()) {
             routes += timer1().tag() == kStateScore;
             runSequence();

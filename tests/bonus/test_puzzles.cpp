@@ -111,9 +111,12 @@ TEST_F(PuzzleTest, SlidePuzzleOpensBesideTheMainWindowWholeOnTheScreen) {
     QPoint expected;
   };
   const Case cases[] = {
-      {300, 100, {260, 130}},  // 40 left of the main window, 30 lower
-      {41, 100, {2, 130}},     // near the left edge: at 2
-      {42, 100, {2, 130}},
+      {300, 100, {84, 130}},           // room on the left: beside it there, 30 lower
+      {216, 100, {0, 130}},            // just room on the left
+      {41, 100, {41 + 708 + 8, 130}},  // at the screen's left edge: beside it on the right
+      {100, 100, {100 + 708 + 8, 130}},  // just room on the right
+      // no room on either side of the 708 pixels on a 1024 screen: over its left edge
+      {200, 100, {160, 130}},
       {200, 700, {160, 768 - 208}},  // would hang below the screen
       {200, -60, {160, 0}},          // would stick out above it
   };
@@ -182,7 +185,7 @@ TEST_F(PuzzleTest, SlidePuzzleShufflesInViewAfterASecondAndASecondClickChangesNo
   const slide::SlideGrid shuffled = slide().grid;
   main().setLeft(500);
   clickBonusLabel();
-  EXPECT_EQ(slide().left(), 260);
+  EXPECT_EQ(slide().left(), 84);
   EXPECT_TRUE(slide().SlideInput);
   for (int c = 0; c < 5; ++c)
     for (int r = 0; r < 5; ++r) EXPECT_EQ(slide().grid.at(c, r), shuffled.at(c, r));

@@ -127,8 +127,8 @@ sleep 4
 [ "$(xdotool search --onlyvisible --pid "$game" | wc -l)" -gt "$windows" ] || {
   echo "the slide puzzle did not open"; exit 1; }
 expect_idle 3 "the shuffled slide puzzle"
-# It opened over the main window's left edge (the screen has no room to its left); moved
-# aside, as a player would drag it, it stays open while the game is played and closed.
+# It opened beside the main window; moved further aside, as a player would drag it, it
+# stays open while the game is played and closed.
 for w in $(xdotool search --onlyvisible --pid "$game"); do
   [ "$w" = "$win" ] || xdotool windowmove "$w" 760 40
 done
@@ -141,19 +141,26 @@ sleep 0.5
 expect_idle 3 "the Bane page"
 escape
 
-# The keyboard alone. The start page opens with the focus on the language; Tab comes round
-# to "Start", Return starts the level and Escape leaves it (its clock has not started);
-# two Tabs and Return open the help page, and Escape comes back.
+# The keyboard alone. Escape from a page gives the focus back to the button that opened
+# it: Return opens the Bane page again, and Escape comes back. Shift+Tab walks up the column
+# of buttons to "Start", Return starts the level and Escape leaves it (its clock has not
+# started), which puts the focus on the language; two Tabs and Return open the help page,
+# and Escape comes back.
 key() {
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool key --clearmodifiers "$@"
   sleep 0.6
 }
-key Tab
+key Return
+shot keys-bane
+d=$(differs start keys-bane)
+[ "${d:-0}" -gt 20000 ] || { echo "Return did not open the Bane page again from its button"; exit 1; }
+key Escape
+for _ in 1 2 3 4 5 6; do key shift+Tab; done
 key Return
 shot keys-level
 d=$(differs start keys-level)
-[ "${d:-0}" -gt 20000 ] || { echo "Tab and Return did not start a level"; exit 1; }
+[ "${d:-0}" -gt 20000 ] || { echo "Shift+Tab and Return did not start a level"; exit 1; }
 key Escape
 shot keys-back
 d=$(differs start keys-back)
@@ -165,7 +172,7 @@ shot keys-help
 d=$(differs start keys-help)
 [ "${d:-0}" -gt 20000 ] || { echo "Tab, Tab and Return did not open the help page"; exit 1; }
 key Escape
-echo "keyboard: a level started and left, the help page opened and closed"
+echo "keyboard: the Bane page opened again from its button, a level started and left, the help page opened and closed"
 
 click 150 129  # ExitBtn
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

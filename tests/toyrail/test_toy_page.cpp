@@ -393,8 +393,8 @@ TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
     }
     EXPECT_LE(control<Label>("Label7").left() + control<Label>("Label7").width(), control<SpeedButton>("toyresetbtn").left());
     EXPECT_NE(form("TintoyF").get<Label>("distance").caption(), QStringLiteral("distance"));
-    EXPECT_EQ(dialog("OpenDialog1").filter, danish ? QStringLiteral("layout tekstfil|*.txt|alle filer|*.*")
-                                                   : QStringLiteral("layout text file|*.txt|all files|*.*"));
+    EXPECT_EQ(dialog("OpenDialog1").filter, danish ? QStringLiteral("Layoutfiler|*.txt|Alle filer|*.*")
+                                                   : QStringLiteral("Layout files|*.txt|All files|*.*"));
     EXPECT_EQ(dialog("SaveDialog1").filter, dialog("OpenDialog1").filter);
     EXPECT_TRUE(control<TrackBar>("TrackBar1").showHint());
     EXPECT_FALSE(control<TrackBar>("TrackBar1").hint().isEmpty());

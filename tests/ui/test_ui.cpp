@@ -604,4 +604,24 @@ TEST_F(UiTest, APictureRepaintsEachRectangleOfARegion) {
     }
 }
 
+// Qt's own dialog texts follow the game's language: Danish from Qt's translation (which the
+// game's installation brings), English as Qt has them, switched back and forth.
+TEST(QtLanguage, QtDialogTextsFollowTheGamesLanguage) {
+  auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+  auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  ui::setQtLanguage(QStringLiteral("da"));
+  ASSERT_TRUE(ui::applyQtLanguage()) << "Qt's Danish translation is not installed";
+  EXPECT_EQ(lookIn(), QStringLiteral("Kig i:"));
+  EXPECT_EQ(cancel(), QStringLiteral("Annuller"));
+  ui::setQtLanguage(QStringLiteral("en"));
+  EXPECT_TRUE(ui::applyQtLanguage());
+  EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+  EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+  ui::setQtLanguage(QStringLiteral("da"));
+  ui::applyQtLanguage();
+  EXPECT_EQ(cancel(), QStringLiteral("Annuller"));
+  ui::setQtLanguage(QStringLiteral("en"));
+  ui::applyQtLanguage();
+}
+
 }  // namespace

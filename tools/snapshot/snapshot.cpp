@@ -368,7 +368,7 @@ bool saveKeyboard(mainwindow::TForm1& main, dialog::TTogDlg& dlg, const QString&
   ui::FocusMark::setKeyboardInUse(true);
   main.showPage(2);
   QApplication::setActiveWindow(main.widget());
-  for (const char* name : {"HlpBtn", "BonusBtn2", "CheckBox2", "GameLevelCB"}) {
+  for (const char* name : {"HlpBtn", "BonusBtn2", "CheckBox2", "CheckBox4", "GameLevelCB"}) {
     // The choice boxes take the focus once unlocked; the page locks them again when shown.
     if (name == std::string("GameLevelCB")) main.AllowEditBtnClick();
     main.get<ui::Control>(QString::fromLatin1(name)).setFocus();
