@@ -163,6 +163,17 @@ inline System& system() { return *ports().system; }
 
 // Installs the Qt-backed implementations of every port.
 void installQtPorts();
+// The Qt-backed message boxes, panels and file dialogs alone (tests run them over fake
+// ports where a real modal loop matters). Made anew, they wait for the player again.
+std::unique_ptr<Dialogs> makeQtDialogs();
+std::unique_ptr<FileDialogs> makeQtFileDialogs();
+
+// The program is ending from outside (a termination signal), perhaps before its message
+// loop has even started: every message, question and file dialog open now closes as if
+// cancelled, those asked from now on are answered the same way at once, and the clock
+// reports quitting, so that nothing waits on a person who is no longer there.
+void endWaitingOnThePlayer();
+bool endingFromOutside();
 
 // Lets the connection to an X server take a whole frame of the game's pictures at once.
 // Without shared memory every picture is written to the server's socket, and with the
