@@ -159,7 +159,7 @@ int run(int argc, char** argv) {
   // reports: the first frame ("painted") and every message or question opened ("modal").
   const bool reportPaint = quitAfterPaint || qEnvironmentVariableIsSet("ROLVEX_REPORT_FIRST_PAINT");
   ModalReport modalReport;
-  if (reportPaint) qapp.installEventFilter(&modalReport);
+  if (qEnvironmentVariableIsSet("ROLVEX_REPORT_FIRST_PAINT")) qapp.installEventFilter(&modalReport);
   auto* firstPaint = new AfterFirstPaint(main.widget(), [quitAfterPaint, reportPaint] {
     if (reportPaint) {
       rusage u{};

@@ -11,7 +11,7 @@ set -m  # background jobs of their own, so SIGINT reaches the game and is not ig
 bin=$1
 scratch=$(mktemp -d /tmp/rolvex-signals.XXXXXX)
 # A failure leaves no copy of the game running behind it.
-trap 'kill -KILL $(jobs -p) 2>/dev/null; rm -rf "$scratch"' EXIT
+trap 'status=$?; for job in $(jobs -p); do kill -KILL "$job" 2>/dev/null || true; done; rm -rf "$scratch"; exit $status' EXIT
 export XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen ROLVEX_REPORT_FIRST_PAINT=1
