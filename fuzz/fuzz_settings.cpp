@@ -29,11 +29,13 @@ const settings::MachineFacts& facts() {
 }
 
 // The bytes a save writes after loading `bytes`; none when the list has no "[FORM]" to
-// rebuild the form section after (the save refuses and leaves the file alone).
-std::optional<QByteArray> loadAndSave(const QByteArray& bytes) {
+// rebuild the form section after (the save refuses and leaves the file alone). Bytes that
+// are no settings file leave the fresh list; the game's own file is never refused.
+std::optional<QByteArray> loadAndSave(const QByteArray& bytes, bool ownFile) {
   settings::SettingsStore store(facts());
   store.PrepareSettings();
-  store.LoadFromBytes(bytes);
+  const bool read = store.LoadFromBytes(bytes);
+  if (ownFile) check(read);
   // Reading changes nothing in the store, so each name is read once: the first line with
   // its key answers every time.
   QSet<QString> names;
@@ -59,9 +61,9 @@ std::optional<QByteArray> loadAndSave(const QByteArray& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto first = loadAndSave(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  const auto first = loadAndSave(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), false);
   if (!first) return 0;
-  const auto second = loadAndSave(*first);
+  const auto second = loadAndSave(*first, true);
   check(second && *second == *first);  // the game's own file saves again, unchanged
   return 0;
 }

@@ -91,6 +91,22 @@ class AfterFirstPaint : public QObject {
   std::function<void()> then_;
 };
 
+// Tells a script driving the game from outside that a message or question is open, so
+// that what it does next (a signal) meets the game waiting on the player.
+class ModalReport : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w->isModal()) {
+        std::printf("modal %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stdout);
+      }
+    }
+    return false;
+  }
+};
+
 // Where this copy keeps its settings and finds its data: a player or a packager asking
 // --help is usually asking exactly that. A core application knows the executable's path
 // without touching the window system.
@@ -139,8 +155,11 @@ int run(int argc, char** argv) {
   auto& main = static_cast<mainwindow::TForm1&>(*ui::Application::instance().mainForm());
   // What the first frame does not need waits until it is on the screen.
   const bool quitAfterPaint = qEnvironmentVariableIsSet("ROLVEX_QUIT_AFTER_FIRST_PAINT");
-  // Scripts that drive the game from outside (tests/app/signal_save.sh) wait for this.
+  // Scripts that drive the game from outside (tests/app/signal_save.sh) wait for these
+  // reports: the first frame ("painted") and every message or question opened ("modal").
   const bool reportPaint = quitAfterPaint || qEnvironmentVariableIsSet("ROLVEX_REPORT_FIRST_PAINT");
+  ModalReport modalReport;
+  if (qEnvironmentVariableIsSet("ROLVEX_REPORT_FIRST_PAINT")) qapp.installEventFilter(&modalReport);
   auto* firstPaint = new AfterFirstPaint(main.widget(), [quitAfterPaint, reportPaint] {
     if (reportPaint) {
       rusage u{};
@@ -162,7 +181,9 @@ int run(int argc, char** argv) {
   installShutdownHandlers([&main] { main.close(); }, [] { settings::SaveGameState(); });
   QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [] { settings::SaveGameState(); });
   main.show();
-  const int status = QApplication::exec();
+  // A signal during a start-up message has closed the game already: the loop would wait
+  // for a quit that has come and gone.
+  const int status = closedBySignal() ? 0 : QApplication::exec();
   delete firstPaint;
   ui::Application::instance().destroyForms();
   // The sound player must close its audio connection while the application still exists.

@@ -431,6 +431,7 @@ void TForm1::FormShow() {
   store.PrepareSettings();
   const bool ownsSettings = settingsLock.claim(store.SettingsFileName);
   store.readOnly = !ownsSettings;
+  store.fileReplaced = [this] { settingsLock.fileReplaced(); };
   store.LoadSettings();
   settingsLoaded_ = true;
   if (store.ReadUserInt(QStringLiteral("VER")) != settings::kSettingsVersion) {
@@ -444,7 +445,6 @@ void TForm1::FormShow() {
   // outside tools).
   captionVersion_ = QStringLiteral("    v ") + versionText();
   DKRBClick();
-  settings::ReportUnreadableSettings();
 
   currentGame = tag();
   totalScore = std::clamp(formNamed("TogDlg").tag(), 0, maingame::kMaxTotalScore);
@@ -485,6 +485,9 @@ void TForm1::FormShow() {
   for (const char* f : {"BlokF", "BagF"})
     if (formNamed(f).tag() < 1) formNamed(f).setTag(kPackedNone);
   startupDone = true;
+  // The start-up messages come last, once everything stands: a signal that ends the game
+  // while one is open finds the state a close may save.
+  settings::ReportUnreadableSettings();
   if (!ownsSettings) {
     // Said once at start, so the player knows before playing that this copy keeps nothing.
     const QString text = formNamed("Res").get<Label>("inilocked").caption();
@@ -520,6 +523,7 @@ void TForm1::FormClose() {
   mainGame->KeepWonLevel();
   SaveGameState();
   settings::current().release();
+  settings::current().fileReplaced = nullptr;
   settingsLock.release();
   QCoreApplication::quit();
 }

@@ -2,6 +2,7 @@
 #include "app/Shutdown.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
@@ -11,12 +12,26 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "ui/Ports.h"
+
 namespace app {
 
 namespace {
 
 int wakeFds[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+struct Handlers {
+  std::function<void()> closeNormally;
+  std::function<void()> saveState;
+  QPointer<QSocketNotifier> notifier;
+  bool closed = false;
+};
+
+Handlers& handlers() {
+  static Handlers h;
+  return h;
+}
 
 extern "C" void onTerminationSignal(int sig) {
   const int saved = errno;
@@ -25,26 +40,46 @@ extern "C" void onTerminationSignal(int sig) {
   errno = saved;
 }
 
+void onWake() {
+  Handlers& h = handlers();
+  unsigned char n;
+  while (::read(wakeFds[0], &n, 1) == 1) {
+  }
+  // One polite close; a second signal while it runs takes the default way out.
+  for (int sig : kSignals) {
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == onTerminationSignal)
+      std::signal(sig, SIG_DFL);
+  }
+  if (h.notifier) h.notifier->setEnabled(false);
+  h.closed = true;
+  // Nobody is left to answer: the open messages and questions go, and the close's own
+  // (a failed save) do not wait either.
+  ui::endWaitingOnThePlayer();
+  if (h.closeNormally) h.closeNormally();
+}
+
 }  // namespace
 
 void installShutdownHandlers(std::function<void()> closeNormally, std::function<void()> saveState) {
+  Handlers& h = handlers();
+  h.closeNormally = std::move(closeNormally);
+  h.saveState = std::move(saveState);
+  h.closed = false;
   if (wakeFds[0] < 0) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeFds) != 0) return;
   }
-  auto* notifier = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier, closeNormally] {
-    unsigned char n;
-    while (::read(wakeFds[0], &n, 1) == 1) {
+  if (!h.notifier) {
+    h.notifier = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, qApp);
+    QObject::connect(h.notifier, &QSocketNotifier::activated, qApp, [] { onWake(); });
+    // Saving without closing: the session may still be cancelled by another program.
+    if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
+      QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) {
+        if (handlers().saveState) handlers().saveState();
+      });
     }
-    // One polite close; a second signal while it runs takes the default way out.
-    for (int sig : kSignals) {
-      struct sigaction current {};
-      if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == onTerminationSignal)
-        std::signal(sig, SIG_DFL);
-    }
-    notifier->setEnabled(false);
-    closeNormally();
-  });
+  }
+  h.notifier->setEnabled(true);
 
   struct sigaction action {};
   action.sa_handler = onTerminationSignal;
@@ -57,12 +92,8 @@ void installShutdownHandlers(std::function<void()> closeNormally, std::function<
     if (::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     ::sigaction(sig, &action, nullptr);
   }
-
-  // Saving without closing: the session may still be cancelled by another program.
-  if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
-    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
-                     [saveState](QSessionManager&) { saveState(); });
-  }
 }
+
+bool closedBySignal() { return handlers().closed; }
 
 }  // namespace app

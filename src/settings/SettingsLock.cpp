@@ -1,4 +1,4 @@
-// The settings file's lock file.
+// The settings file's lock file, and the lock on the settings file itself.
 //
 // The lock is the system's lock on the open file (flock), so it goes with the process that
 // holds it however that process ends: a copy that died never leaves a lock standing. The
@@ -7,6 +7,12 @@
 // of each other's way. Nothing is synced to disk: a lock needs no record that outlives its
 // process, and a sync before the first frame cost anything from half a millisecond to
 // several on a busy disk.
+//
+// The lock file is named after the file the settings name reaches, so a symbolic link to
+// the file, or to its folder, finds the same lock file. A hard link is a name of its own
+// with nothing to follow, so the settings file itself is locked as well (flock on a
+// descriptor opened for reading: the lock keeps out copies of the game and nothing else).
+// Every save puts a new file in place of the old one, and the lock moves with it.
 #include "settings/SettingsLock.h"
 
 #include <fcntl.h>
@@ -20,6 +26,7 @@
 #include <QSysInfo>
 #include <cerrno>
 
+#include "settings/AtomicSave.h"
 #include "settings/SettingsStore.h"
 
 namespace settings {
@@ -44,9 +51,12 @@ SettingsLock::SettingsLock() = default;
 SettingsLock::~SettingsLock() { release(); }
 
 bool SettingsLock::claim(const QString& settingsFileName) {
-  const QString path = QFileInfo(settingsFileName).absoluteFilePath() + QStringLiteral(".lock");
+  // Named after the file the name reaches, so a link and the file find the same lock.
+  const QString resolved = ResolvedFileName(settingsFileName);
+  const QString path = resolved + QStringLiteral(".lock");
   if (fd_ >= 0 && fileName_ == path) return true;
   release();
+  settingsFile_ = resolved;
   const QString dir = QFileInfo(path).absolutePath();
   if (!QFileInfo(dir).isDir()) CreateDirectoryPath(dir);
   const QByteArray native = QFile::encodeName(path);
@@ -68,16 +78,47 @@ bool SettingsLock::claim(const QString& settingsFileName) {
       }
       fd_ = fd;
       fileName_ = path;
-      return true;
+      if (lockSettingsFile()) return true;
+      release();  // another copy reached the same file by another name
+      return false;
     }
     ::close(fd);
   }
   return false;  // the file keeps changing hands: another copy is busy with it
 }
 
+bool SettingsLock::lockSettingsFile() {
+  // Without blocking on a FIFO; only a regular file is locked (anything else is never
+  // written, so there is nothing to keep out).
+  const int fd = ::open(QFile::encodeName(settingsFile_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return true;  // not there yet (the lock file guards its first save) or unreadable
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool otherCopy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !otherCopy;
+  }
+  if (fileFd_ >= 0) ::close(fileFd_);
+  fileFd_ = fd;
+  return true;
+}
+
+void SettingsLock::fileReplaced() {
+  // The new file was made by this copy a moment ago: no other copy can hold it yet.
+  if (fd_ >= 0) lockSettingsFile();
+}
+
 bool SettingsLock::held() const { return fd_ >= 0; }
 
 void SettingsLock::release() {
+  if (fileFd_ >= 0) {
+    ::close(fileFd_);
+    fileFd_ = -1;
+  }
   if (fd_ < 0) return;
   // Removed while still locked: a copy that locks the old file once this one lets go finds
   // it gone from the folder and tries again with a new one.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QVarLengthArray>
@@ -18,6 +17,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "settings/AtomicSave.h"
 #include "settings/Win1252.h"
 
 namespace settings {
@@ -105,15 +105,92 @@ void splitOffMarkers(const QString& whole, QStringList& out) {
   for (auto it = tail.crbegin(); it != tail.crend(); ++it) out.append(**it);
 }
 
-// The lines of a file whose marker lines are damaged, rebuilt as the fresh file's
-// markers with the user lines after "[USER]" (the first of each name) and the form
-// lines after "[FORM]", in the order they had. Anything else is not ours to keep.
-QStringList repaired(const QStringList& raw) {
-  const bool wellFormed = raw.size() >= 3 && raw[0] == appMarker() && raw[1] == userMarker() &&
+bool isFormLine(QStringView line) {
+  return line.startsWith(QLatin1StringView("F:")) || line.startsWith(QLatin1StringView("C:"));
+}
+
+// The keys of the known user values that no line begins with: where one of them starts
+// inside a line, a lost line break glued its line to the one before. A value holds no
+// separator, so "U:VER¶" inside a user line can be nothing else; but a line that begins
+// with the key is taken at its word, and one inside another line is then left alone.
+QStringList missingUserKeys(const QStringList& pieces) {
+  QStringList missing;
+  for (const char* name : kKnownUserValues) {
+    const QString key = QStringLiteral("U:") + QLatin1StringView(name) + kFieldSeparator;
+    if (std::none_of(pieces.cbegin(), pieces.cend(), [&](const QString& p) { return p.startsWith(key); }))
+      missing.append(key);
+  }
+  return missing;
+}
+
+// Where the first of the keys starts inside the line after its start, or -1.
+qsizetype gluedKeyAt(QStringView line, const QStringList& keys) {
+  qsizetype first = -1;
+  for (const QString& key : keys) {
+    const qsizetype at = line.indexOf(key, 1);
+    if (at > 0 && (first < 0 || at < first)) first = at;
+  }
+  return first;
+}
+
+// The lines of the file as they were before line breaks were lost: markers glued to the
+// ends of a line cut off, and every piece that is not a form line split where one of the
+// missing user keys starts inside it (form lines are never split: the separator after
+// one of their fields may follow text like "U:VER"). `cutAtKey` tells whether a user line
+// was split.
+QStringList splitGluedLines(const QStringList& raw, bool& cutAtKey) {
+  QStringList pieces;
+  for (const QString& line : raw) splitOffMarkers(line, pieces);
+  cutAtKey = false;
+  const QStringList keys = missingUserKeys(pieces);
+  if (keys.isEmpty()) return pieces;
+  QStringList lines;
+  for (const QString& piece : std::as_const(pieces)) {
+    QStringView rest(piece);
+    if (!isMarker(piece) && !isFormLine(piece)) {
+      // What stands before a key is cut free of markers; what follows it is one user
+      // line, which may hold the next key in turn.
+      for (qsizetype at = gluedKeyAt(rest, keys); at > 0; at = gluedKeyAt(rest, keys)) {
+        splitOffMarkers(rest.left(at).toString(), lines);
+        rest = rest.sliced(at);
+        cutAtKey = true;
+      }
+    }
+    if (rest.size() == piece.size())
+      lines.append(piece);
+    else
+      splitOffMarkers(rest.toString(), lines);
+  }
+  return lines;
+}
+
+// Whether a line (cut free of glued markers) is one of the file's own: a marker, or a
+// user, window or control line with a name before its first separator.
+bool isSettingsLine(QStringView line) {
+  if (isMarker(line)) return true;
+  const qsizetype sep = line.indexOf(kFieldSeparator);
+  return sep > 2 && (line.startsWith(QLatin1StringView("U:")) || isFormLine(line));
+}
+
+// Nothing a player could lose: no bytes, or only NULs (what a crash leaves of a file on
+// some file systems) and white space.
+bool blank(const QByteArray& bytes) {
+  return std::all_of(bytes.cbegin(), bytes.cend(),
+                     [](char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// The lines of a file whose marker lines are damaged or whose user lines were glued
+// together, rebuilt as the fresh file's markers with the user lines after "[USER]" (the
+// first of each name) and the form lines after "[FORM]", in the order they had. Anything
+// else is not ours to keep; a well-formed file is kept as it is. `holdsSettings` tells
+// whether the lines held a single line of the settings format.
+QStringList repaired(const QStringList& raw, bool& holdsSettings) {
+  bool glued = false;
+  const QStringList lines = splitGluedLines(raw, glued);
+  holdsSettings = std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) { return isSettingsLine(l); });
+  const bool wellFormed = !glued && raw.size() >= 3 && raw[0] == appMarker() && raw[1] == userMarker() &&
                           raw.indexOf(formMarker(), 2) >= 2;
   if (wellFormed) return raw;
-  QStringList lines;
-  for (const QString& line : raw) splitOffMarkers(line, lines);
   QStringList user{appMarker(), userMarker()}, form;
   QSet<QStringView> keys;  // views into `lines`, which stays unchanged from here on
   for (const QString& line : std::as_const(lines)) {
@@ -124,25 +201,12 @@ QStringList repaired(const QStringList& raw) {
       if (keys.contains(key)) continue;
       keys.insert(key);
       user.append(line);
-    } else if ((key.startsWith(QLatin1StringView("F:")) || key.startsWith(QLatin1StringView("C:"))) && key.size() > 3) {
+    } else if (isFormLine(key) && key.size() > 3) {
       form.append(line);
     }
   }
   user.append(formMarker());
   return user + form;
-}
-
-// The temporary files QSaveFile writes beside `fileName` ("<name>.XXXXXX") that a save
-// killed at the wrong moment left behind. One younger than a minute may belong to
-// another copy of the game saving right now.
-void removeStaleSaveFiles(const QString& fileName) {
-  const QFileInfo target(fileName);
-  QDir dir = target.absoluteDir();
-  const QString pattern = target.fileName() + QStringLiteral(".??????");
-  const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
-  for (const QFileInfo& info : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-    if (info.lastModified().toUTC() < cutoff) QFile::remove(info.absoluteFilePath());
-  }
 }
 
 std::runtime_error saveError(const QString& fileName, const QString& reason) {
@@ -254,14 +318,24 @@ bool SettingsStore::LoadSettings() {
   if (file.error() != QFileDevice::NoError) return fail(file.errorString());
   if (bytes.size() > kMaxSettingsBytes) return fail(QStringLiteral("file too large"));
   file.close();
-  LoadFromBytes(bytes);
+  // A document that is no settings file at all (inifilename= naming the wrong file) is
+  // the player's own: it is reported and never written over, as an unreadable file is.
+  if (!LoadFromBytes(bytes)) return fail(QStringLiteral("not a settings file"));
   return true;
 }
 
-void SettingsStore::LoadFromBytes(const QByteArray& bytes) {
-  lineList = repaired(win1252::decodeLines(bytes));
+bool SettingsStore::LoadFromBytes(const QByteArray& bytes) {
+  if (blank(bytes)) {
+    lineList = {appMarker(), userMarker(), formMarker()};
+  } else {
+    bool holdsSettings = false;
+    QStringList lines = repaired(win1252::decodeLines(bytes), holdsSettings);
+    if (!holdsSettings) return false;
+    lineList = std::move(lines);
+  }
   keyIndexStale = true;
   if (restoreFormState) restoreFormState();
+  return true;
 }
 
 QByteArray SettingsStore::FileBytes() const {
@@ -280,27 +354,16 @@ void SettingsStore::SaveSettings() {
   TrimToFormMarker();
   if (saveFormState) saveFormState();
 
-  // A bare file name has the current folder as its folder and is written there.
-  const QString dir = QFileInfo(SettingsFileName).absolutePath();
+  // A bare file name has the current folder as its folder and is written there. A link
+  // is written through: the file it points at is replaced, in the folder it stands in.
+  const QString dir = QFileInfo(ResolvedFileName(SettingsFileName)).absolutePath();
   if (!QFileInfo(dir).isDir()) CreateDirectoryPath(dir);
   if (!QFileInfo(dir).isDir()) return;
 
-  const QByteArray bytes = FileBytes();
-  // Written beside the old file and renamed over it at commit: a full disk or a crash
-  // in the middle leaves the previous file whole. Unbuffered, because a short write
-  // found only while commit() flushes its buffer still lets Qt 6.4 rename the
-  // truncated file into place; written directly, the short count shows here.
-  removeStaleSaveFiles(SettingsFileName);
-  QSaveFile file(SettingsFileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    throw saveError(SettingsFileName, file.errorString());
-  }
-  if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    throw saveError(SettingsFileName, reason);
-  }
-  if (!file.commit()) throw saveError(SettingsFileName, file.errorString());
+  RemoveSaveLeftovers(SettingsFileName);
+  QString reason;
+  if (!ReplaceFile(SettingsFileName, FileBytes(), &reason)) throw saveError(SettingsFileName, reason);
+  if (fileReplaced) fileReplaced();
 }
 
 void SettingsStore::release() {

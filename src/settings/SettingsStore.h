@@ -23,6 +23,9 @@ inline constexpr char kUserMarker[] = "[USER]";
 inline constexpr char kFormMarker[] = "[FORM]";
 // A settings file is a few kilobytes; anything far larger is not one.
 inline constexpr qint64 kMaxSettingsBytes = 1 << 20;
+// The user values the game keeps. A line break lost before one of them is found again
+// when the file is read: "U:blokicons¶AAAU:VER¶5" is read as its two lines.
+inline constexpr const char* kKnownUserValues[] = {"VER", "blokicons", "Default"};
 
 // Linux executables carry no version record, so the program embeds one: this marker,
 // then four decimal numbers joined by "." and a NUL ("ROLVEX-FILEVERSION:5.0.3.0").
@@ -87,23 +90,29 @@ class SettingsStore {
   // Only a regular file of at most kMaxSettingsBytes is read: anything else (a folder,
   // a device, a FIFO, a file without read permission) is unreadable, and an unreadable
   // file is never overwritten while the store stays prepared.
-  // A file whose marker lines are missing, merged into other lines or out of order
-  // (empty, garbage, cut) is read as the fresh list with the user lines it still holds
-  // after "[USER]" and its form lines after "[FORM]"; a well-formed file is kept as it is.
+  // A file whose marker lines are missing, merged into other lines or out of order, or
+  // whose user lines were glued together by a lost line break (a cut or damaged file), is
+  // read as the fresh list with the user lines it still holds after "[USER]" and its form
+  // lines after "[FORM]"; a well-formed file is kept as it is. A file that is not blank
+  // and holds not one line of the settings format (a text document, random bytes) is no
+  // settings file: unreadable, like the files above.
   bool LoadSettings();
   // What LoadSettings does with the bytes of a file it could read: the list becomes the
-  // (repaired) lines the bytes give, and restoreFormState runs.
-  void LoadFromBytes(const QByteArray& bytes);
+  // (repaired) lines the bytes give, or the fresh list for blank bytes (nothing, or only
+  // NULs and white space), and restoreFormState runs. False, with the list unchanged, for
+  // bytes that hold not one line of the settings format.
+  bool LoadFromBytes(const QByteArray& bytes);
   // The bytes SaveSettings writes for the list as it stands.
   QByteArray FileBytes() const;
   // Writes the file when the store is prepared and not read-only, SavedSinceLoad is clear,
-  // the file was not found unreadable and the user value "Default" is not true. Temporary
-  // files that an interrupted save left beside the file are removed first. Runs
-  // beforeFormSave, trims the list to "[FORM]", runs saveFormState (which
-  // appends the form lines), creates the file's folder when missing and replaces the
-  // file atomically: a failed write leaves the previous file whole. A folder that cannot
-  // be created skips the write silently. Throws std::runtime_error on a list without
-  // "[FORM]" (file untouched) and on any write error.
+  // the file was not found unreadable and the user value "Default" is not true. Runs
+  // beforeFormSave, trims the list to "[FORM]", runs saveFormState (which appends the
+  // form lines), creates the file's folder when missing, removes what saves killed
+  // halfway left beside the file (RemoveSaveLeftovers: nothing else) and replaces the
+  // file atomically (ReplaceFile: through a link, and a failed write leaves the previous
+  // file whole), then runs fileReplaced. A folder that cannot be created skips the write
+  // silently. Throws std::runtime_error on a list without "[FORM]" (file untouched) and on
+  // any write error.
   void SaveSettings();
   // Back to not prepared: the list is dropped and saves do nothing until the next load.
   void release();
@@ -147,6 +156,8 @@ class SettingsStore {
   // Runs before a save cuts the form section, while the lines read from the file are
   // still there (windows that make their controls late take their lines from them).
   std::function<void()> beforeFormSave;
+  // Runs after a save has put a new file in place of the old one (the lock follows it).
+  std::function<void()> fileReplaced;
 
   QString SettingsFileName;
   // Set while another running copy of the game owns the file (SettingsLock): saves

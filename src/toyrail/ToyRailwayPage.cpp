@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
 
+#include "settings/AtomicSave.h"
 #include "sound/SoundService.h"
 #include "texts/Language.h"
 #include "toyrail/ToyArt.h"
@@ -36,6 +36,8 @@ constexpr int kMarkerShowLimit = 30000;
 // "file" is not a layout (a device, a disk image) and reading stops.
 constexpr qint64 kMaxLayoutFileBytes = 128LL << 20;
 constexpr const char* kDefaultFilter = "Layoutfiler|*.txt|Alle filer|*.*";
+// The language files give the wording; this stands in without them.
+constexpr const char* kNotALayoutFile = "#1\n\nikke en sporplan: ikke en almindelig fil";
 
 int clampShown(int v) { return std::clamp(v, -kMarkerShowLimit, kMarkerShowLimit); }
 
@@ -54,6 +56,7 @@ TTintoyF::TTintoyF() : Form(QStringLiteral("TintoyF"), QStringLiteral("TTintoyF"
       {.name = "trackbarhint", .kind = Kind::Label},
       {.name = "tintoyhint", .kind = Kind::Label},
       {.name = "layoutfilter", .kind = Kind::Label, .caption = kDefaultFilter},
+      {.name = "notlayout", .kind = Kind::Label, .caption = kNotALayoutFile},
   });
   for (const char* name : {"SaveDialog1", "OpenDialog1"}) {
     auto& d = get<FileDialog>(QString::fromLatin1(name));
@@ -434,14 +437,24 @@ void ToyRailwayPage::LoadClick() {
   RedrawLayout();
 }
 
+void ToyRailwayPage::sayNotALayoutFile(const QString& fileName) {
+  dialogs().message(language::FillTemplate(tintoyForm().get<Label>("notlayout").caption(), QStringLiteral("#1"),
+                                           fileName, true));
+}
+
 bool ToyRailwayPage::LoadLayoutFile() {
   auto& dialog = tintoyForm().get<FileDialog>("OpenDialog1");
   if (!dialog.execute()) return false;
   QFile file(dialog.fileName);
   const QFileInfo info(dialog.fileName);
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName,
-                                                      info.isDir() ? QStringLiteral("Is a directory") : file.errorString()));
+  // A folder, a FIFO or a device (a link to /dev/zero) has no layout to read, and a FIFO
+  // would keep the game waiting for a writer.
+  if (info.exists() && !info.isFile()) {
+    sayNotALayoutFile(dialog.fileName);
+    return false;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, file.errorString()));
     return false;
   }
   LayoutFileReader reader;
@@ -475,15 +488,22 @@ bool ToyRailwayPage::SaveLayoutFile() {
   const std::string text = LayoutFileText(layout);
   auto& dialog = tintoyForm().get<FileDialog>("SaveDialog1");
   if (!dialog.execute()) return false;
+  // Replacing a folder, a device or a FIFO by a layout file would put a file where the
+  // system has one: it is no layout file to replace.
+  if (const QFileInfo target(dialog.fileName); target.exists() && !target.isFile()) {
+    sayNotALayoutFile(dialog.fileName);
+    return false;
+  }
   if (QFileInfo::exists(dialog.fileName) &&
       !(services_.showDialogPanel && services_.showDialogPanel(5)))
     return false;
-  // Written beside the old file and renamed over it: a failed save leaves it whole.
-  QSaveFile file(dialog.fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
-                                              static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, file.errorString()));
+  // Written beside the old file and renamed over it: a failed save leaves it whole. What
+  // an earlier save of this file killed halfway left beside it goes first.
+  settings::RemoveSaveLeftovers(dialog.fileName);
+  QString error;
+  if (!settings::ReplaceFile(dialog.fileName, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+                             &error)) {
+    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, error));
     return false;
   }
   return true;

@@ -64,6 +64,8 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   void ResetClick();
   void LoadClick();
   void SaveClick();
+  // A file that cannot be read or written stops the load or save with a message; one that
+  // is not a regular file (a folder, a FIFO, a device) is said to be no layout file.
   bool LoadLayoutFile();
   bool SaveLayoutFile();
   void SpeedStep(int delta);
@@ -96,6 +98,7 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   bool overTinToy(int x, int y) const;
   void openPuzzleFromCorner();
   void showPaletteGlyph(int button);
+  void sayNotALayoutFile(const QString& fileName);
   template <class T>
   T& get(const char* name) const;
   ui::Form& tintoyForm() const;

@@ -163,6 +163,17 @@ inline System& system() { return *ports().system; }
 
 // Installs the Qt-backed implementations of every port.
 void installQtPorts();
+// The Qt-backed message boxes, panels and file dialogs alone (tests run them over fake
+// ports where a real modal loop matters). Made anew, they wait for the player again.
+std::unique_ptr<Dialogs> makeQtDialogs();
+std::unique_ptr<FileDialogs> makeQtFileDialogs();
+
+// The program is ending from outside (a termination signal), perhaps before its message
+// loop has even started: every message, question and file dialog open now closes as if
+// cancelled, those asked from now on are answered the same way at once, and the clock
+// reports quitting, so that nothing waits on a person who is no longer there.
+void endWaitingOnThePlayer();
+bool endingFromOutside();
 
 // The language of Qt's own texts in the dialogs it draws (the file dialogs' buttons and
 // labels): "da" or "en". Qt's translation is loaded when a dialog first needs it, so that

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -30,6 +31,8 @@ Ports& ports() {
 }
 
 namespace {
+
+bool endingNow = false;
 
 // Input starts a fresh pace: a press after an animation must not count from the
 // animation's last deadline.
@@ -81,7 +84,7 @@ class QtClock : public Clock {
     QCoreApplication::processEvents();
     pace_ = step;
   }
-  bool quitting() override { return quitting_ || QCoreApplication::closingDown(); }
+  bool quitting() override { return quitting_ || endingNow || QCoreApplication::closingDown(); }
 
   void arm(Timer* timer, std::int64_t at) override {
     auto& t = timers_[timer];
@@ -137,6 +140,7 @@ class QtDialogs : public Dialogs {
  public:
   bool execModal(Form& form) override {
     form.resetModalResult();
+    if (endingNow) return false;
     QWidget* w = form.widget();
     if (Form* main = Application::instance().mainForm(); main && main != &form) {
       // Centred over the main window.
@@ -169,6 +173,7 @@ class QtDialogs : public Dialogs {
     return form.modalResult();
   }
   void message(const QString& text) override {
+    if (endingNow) return;
     applyQtLanguage();
     Form* main = Application::instance().mainForm();
     QMessageBox box(QMessageBox::NoIcon, Application::instance().title, text, QMessageBox::Ok,
@@ -189,6 +194,7 @@ QString qtFilter(const QString& filter) {
 class QtFileDialogs : public FileDialogs {
  public:
   bool execute(FileDialog& d) override {
+    if (endingNow) return false;
     applyQtLanguage();
     QWidget* parent = d.form().widget()->isVisible() ? d.form().widget() : nullptr;
     if (Form* main = Application::instance().mainForm(); !parent && main) parent = main->widget();
@@ -243,18 +249,40 @@ class QtSystem : public System {
 
 }  // namespace
 
+std::unique_ptr<Dialogs> makeQtDialogs() {
+  endingNow = false;
+  return std::make_unique<QtDialogs>();
+}
+
+std::unique_ptr<FileDialogs> makeQtFileDialogs() { return std::make_unique<QtFileDialogs>(); }
+
 void installQtPorts() {
   Ports& p = ports();
   p.clock = std::make_unique<QtClock>();
   p.sound = std::make_unique<PluginSoundPlayer>();
-  p.dialogs = std::make_unique<QtDialogs>();
-  p.fileDialogs = std::make_unique<QtFileDialogs>();
+  p.dialogs = makeQtDialogs();
+  p.fileDialogs = makeQtFileDialogs();
   p.cursors = std::make_unique<QtCursors>();
   auto r = std::make_unique<Pcg32Random>();
   r->randomize();
   p.random = std::move(r);
   p.system = std::make_unique<QtSystem>();
 }
+
+void endWaitingOnThePlayer() {
+  endingNow = true;
+  // Each modal window runs a loop of its own, waiting for it to be hidden: a message box
+  // and a file dialog are rejected, the game's own panels hidden (their answer is no).
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->isModal()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+      dialog->reject();
+    else
+      w->hide();
+  }
+}
+
+bool endingFromOutside() { return endingNow; }
 
 void widenDisplayConnection() {
   auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

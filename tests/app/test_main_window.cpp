@@ -1,8 +1,14 @@
-// The main window's navigation: the page buttons, the way back, the keys and the cursor.
+// The main window's navigation: the page buttons, the way back, the keys and the cursor;
+// and its end by a signal while a question waits for the player.
 #include "AppFixture.h"
+#include <QTimer>
 #include <QWidget>
 
+#include <csignal>
+
+#include "app/Shutdown.h"
 #include "maingame/MainGame.h"
+#include "toyrail/ToyRailwayPage.h"
 
 using namespace ui;
 
@@ -95,6 +101,67 @@ TEST_F(MainWindowTest, ThePairsInstructionStandsUnderTheCardsClearOfTheStationAn
       EXPECT_GT(box.top(), lowestCard) << "under the lowest card";
       main().MenuBtnClick();
     }
+  }
+}
+
+// A termination signal while a message, a question or a file dialog waits for the player
+// (each in an event loop of its own) closes it unanswered and closes the game as its Quit
+// button does, which saves. The real dialogs of the window system, and a real signal.
+TEST_F(MainWindowTest, ASignalWhileTheGameWaitsOnThePlayerClosesItAndSaves) {
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const std::vector<Case> cases = {
+      {"message", [] { ui::dialogs().message(QStringLiteral("A message nobody reads")); }},
+      // The reset question: a yes would wipe the game chosen.
+      {"question", [this] { main().Spil1Click(); }},
+      {"file dialog", [this] { main().get<SpeedButton>("toyloadbtn").onClick(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The Qt dialogs in place of the scripted ones; the other ports stay fakes.
+    ui::ports().dialogs = ui::makeQtDialogs();
+    ui::ports().fileDialogs = ui::makeQtFileDialogs();
+
+    main().FormShow();
+    app::finishStartUp();
+    main().currentGame = 4;
+    bool closed = false;
+    app::installShutdownHandlers(
+        [&] {
+          main().close();
+          closed = true;
+        },
+        [] {});
+    // Raised once the dialog's own loop runs; the guard ends a dialog the signal left open.
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      ADD_FAILURE() << "still waiting 20 s after the signal";
+      ui::endWaitingOnThePlayer();
+    });
+    guard.start(20000);
+    c.open();
+    guard.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app::closedBySignal());
+    EXPECT_TRUE(QApplication::topLevelWidgets().size() > 0);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible() && w->isModal());
+    // Saved as a close saves, the question unanswered: the game chosen is still there.
+    fake = fakes::installFakePorts();
+    fake.system->exe = QStringLiteral(ROLVEX_TEST_DATA_DIR "/rolvex");
+    setSettingsFile(iniFile);
+    ui::Application::instance().destroyForms();
+    settings::current().release();
+    app::createForms();
+    main().FormShow();
+    EXPECT_EQ(main().currentGame, 4);
+    main().currentGame = 0;
+    main().FormClose();
+    ui::Application::instance().destroyForms();
+    app::createForms();
   }
 }
 

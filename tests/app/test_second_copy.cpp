@@ -1,6 +1,6 @@
 // Two copies of the game on one settings file: the second runs read-only and says so, so
-// it can no longer throw away what the first one saved; a lock left by a copy that died
-// does not stand in the way.
+// it can no longer throw away what the first one saved, whatever name of the file it was
+// started on; a lock left by a copy that died does not stand in the way.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLockFile>
 #include <QProcess>
 
 #include "AppFixture.h"
+#include "settings/SettingsLock.h"
 
 namespace {
 
@@ -68,6 +70,64 @@ TEST_F(SecondCopyTest, SecondCopySaysSoAndOverwritesNothing) {
     EXPECT_EQ(iniBytes(), saved);
     restartFormsOnly();
   }
+}
+
+// Any name that reaches the first copy's file finds it taken: a link to the file, a link
+// to its folder, a hard link (where the file system has them). Before, a second copy
+// started on a link took a lock of its own, said nothing and on closing wrote its old
+// state over the first copy's new best.
+TEST_F(SecondCopyTest, AnyNameOfTheFileFindsItTaken) {
+  const QByteArray saved = firstCopysFile();
+  settings::SettingsLock firstCopy;  // still running
+  ASSERT_TRUE(firstCopy.claim(iniFile));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+  struct Name {
+    const char* name;
+    QString path;
+    std::function<bool()> make;
+  };
+  const std::vector<Name> names = {
+      {"a symbolic link", dir.filePath("alias.ini"), [&] { return QFile::link(iniFile, dir.filePath("alias.ini")); }},
+      {"a link to the folder", dir.filePath("elsewhere/folder/rolvex.ini"),
+       [&] { return QFile::link(dir.path(), dir.filePath("elsewhere/folder")); }},
+      {"a hard link", dir.filePath("elsewhere/hard.ini"),
+       [&] {
+         return ::link(QFile::encodeName(iniFile).constData(),
+                       QFile::encodeName(dir.filePath("elsewhere/hard.ini")).constData()) == 0;
+       }},
+  };
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.name);
+    if (!n.make()) {
+      EXPECT_STREQ(n.name, "a hard link") << "only a file system without hard links may skip";
+      continue;
+    }
+    setSettingsFile(n.path);
+    main().FormShow();
+    ASSERT_EQ(fake.dialogs->messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs->messages.first().contains(n.path)) << qPrintable(fake.dialogs->messages.first());
+    EXPECT_EQ(main().currentGame, 3);
+    form("GodsF").setTag(12);
+    main().currentGame = 5;
+    main().FormClose();
+    EXPECT_EQ(iniBytes(), saved);
+    restartFormsOnly();
+  }
+}
+
+// The first copy's saves put a new file in place of the old one; the lock moves with it,
+// so a hard link made to the new file finds it taken too, until the copy closes.
+TEST_F(SecondCopyTest, TheLockFollowsTheFileThroughEverySave) {
+  main().FormShow();
+  main().SaveGameState();
+  const QString hard = dir.filePath("hard.ini");
+  if (::link(QFile::encodeName(iniFile).constData(), QFile::encodeName(hard).constData()) != 0)
+    GTEST_SKIP() << "no hard links here";
+  settings::SettingsLock second;
+  EXPECT_FALSE(second.claim(hard));
+  EXPECT_FALSE(QFile::exists(hard + ".lock")) << "a copy that finds the file taken leaves no lock file";
+  main().FormClose();
+  EXPECT_TRUE(second.claim(hard));
 }
 
 TEST_F(SecondCopyTest, LockOfACopyThatDiedIsTakenOver) {

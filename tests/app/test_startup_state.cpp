@@ -323,7 +323,6 @@ TEST_F(StartupStateTest, ADamagedFileKeepsWhatItStillHoldsAndAChangedOptionOverR
   QStringList shuffled = QStringList{"[FORM]", "[USER]", "[Rolvex]"} + user + form;
   const std::vector<Case> cases = {
       {"empty", QByteArray(), false},
-      {"garbage", QByteArray("\x01\x02 not a settings file\r\n\xff\xfe~~~ at all"), false},
       {"NUL bytes", QByteArray(300, '\0'), false},
       {"no [Rolvex]", text(without({"[Rolvex]"})), true},
       {"no [USER]", text(without({"[USER]"})), true},
@@ -366,8 +365,64 @@ TEST_F(StartupStateTest, ADamagedFileKeepsWhatItStillHoldsAndAChangedOptionOverR
   }
 }
 
-// A settings path that is not a readable regular file is never read into memory nor
-// written over: the player is told at start, and the file stays what it was.
+// A lost line break glues the version line to the one before it. The version is still
+// found, so the progress stays; a version that is really absent or another number still
+// gives the defaults.
+TEST_F(StartupStateTest, GluedUserLinesKeepEveryBestButAnotherVersionIsStillReset) {
+  main().FormShow();
+  form("BlokF").setTag(42);
+  form("BaneF").setTag(123);
+  form("GodsF").setTag(77);
+  form("BagF").setTag(150020);
+  main().get<SpeedButton>("AllowEditBtn").setTag(55);
+  main().totalScore = 31415;
+  main().FormClose();
+  const QStringList good = iniLines();
+  ASSERT_EQ(good.mid(2, 2), (QStringList{"U:blokicons\u00B6AAA", "U:VER\u00B65"}));
+  auto glued = [&](const char* version) {
+    QStringList lines = good;
+    lines[2] += QStringLiteral("U:VER\u00B6") + QLatin1StringView(version);
+    lines.removeAt(3);
+    return lines;
+  };
+  QStringList noVersion = good;
+  noVersion.removeAt(3);
+  struct Case {
+    const char* name;
+    QStringList lines;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"U:blokicons\u00B6AAAU:VER\u00B65", glued("5"), true},
+      {"U:blokicons\u00B6AAAU:VER\u00B64", glued("4"), false},
+      {"no VER line", noVersion, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::Application::instance().destroyForms();
+    settings::current().release();
+    writeIni(c.lines);
+    app::createForms();
+    main().FormShow();
+    EXPECT_EQ(form("BlokF").tag(), c.kept ? 42 : settings::kPackedNone);
+    EXPECT_EQ(form("BaneF").tag(), c.kept ? 123 : 0);
+    EXPECT_EQ(form("GodsF").tag(), c.kept ? 77 : 0);
+    EXPECT_EQ(form("BagF").tag(), c.kept ? 150020 : settings::kPackedNone);
+    EXPECT_EQ(main().get<SpeedButton>("AllowEditBtn").tag(), c.kept ? 55 : 1);
+    EXPECT_EQ(main().totalScore, c.kept ? 31415 : 0);
+    main().FormClose();
+    // The next save writes the lines apart again.
+    const QStringList saved = iniLines();
+    EXPECT_EQ(saved.count(QStringLiteral("U:VER\u00B65")), 1);
+    EXPECT_EQ(saved.count(QStringLiteral("U:blokicons\u00B6AAA")), 1);
+    EXPECT_EQ(saved.contains(QStringLiteral("C:Form1:AllowEditBtn\u00B6false\u00B655")), c.kept);
+  }
+  EXPECT_TRUE(fake.dialogs->messages.isEmpty());
+}
+
+// A settings path that is not a readable regular file, or not a settings file at all, is
+// never read into memory nor written over: the player is told at start, and the file
+// stays what it was.
 TEST_F(StartupStateTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
   struct Case {
     const char* name;
@@ -382,6 +437,25 @@ TEST_F(StartupStateTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
          QFile f(p);
          return f.open(QIODevice::WriteOnly) && f.resize(settings::kMaxSettingsBytes + 1);
        }},
+      // inifilename= naming the wrong file: somebody's document is not a settings file.
+      {"a text document",
+       [](const QString& p) {
+         const QByteArray text("Notes for Tuesday\r\n\r\nBuy a tin locomotive for the layout.\r\n"
+                               "Call Morten.\r\nLevel 12 is hard.\r\n");
+         QFile f(p);
+         return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+       }},
+      {"random bytes",
+       [](const QString& p) {
+         QByteArray noise(4096, '\0');
+         quint32 x = 88172645u;
+         for (char& c : noise) {
+           x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+           c = char(x);
+         }
+         QFile f(p);
+         return f.open(QIODevice::WriteOnly) && f.write(noise) == noise.size();
+       }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -389,6 +463,12 @@ TEST_F(StartupStateTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
     const QString path = dir.filePath(QStringLiteral("odd%1.ini").arg(++n));
     ASSERT_TRUE(c.make(path));
     const QFileInfo before(path);
+    QByteArray bytesBefore;
+    if (before.isFile() && before.size() <= settings::kMaxSettingsBytes) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      bytesBefore = f.readAll();
+    }
     setSettingsFile(path);
     fake.dialogs->messages.clear();
     restart();
@@ -403,6 +483,11 @@ TEST_F(StartupStateTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
     EXPECT_EQ(after.isDir(), before.isDir());
     EXPECT_EQ(after.isFile(), before.isFile());
     EXPECT_EQ(after.size(), before.size());
+    if (!bytesBefore.isEmpty()) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), bytesBefore) << "byte for byte as it was";
+    }
     EXPECT_EQ(fake.dialogs->messages.size(), 1) << "no save error either";
     app::createForms();
   }

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "settings/AtomicSave.h"
 #include "settings/SettingsStore.h"
 #include "settings/Win1252.h"
 
@@ -526,8 +527,9 @@ TEST_F(SettingsFile, FormSectionIsRebuiltThroughTheHooks) {
   EXPECT_EQ(restored, 1);
 }
 
-// Files whose marker lines are lost, cut into other lines or shuffled are read as the fresh
-// file with the user and form lines they still hold; a well-formed file is read as it is.
+// Files whose marker lines are lost, cut into other lines or shuffled, or whose user lines
+// lost the line break between them, are read as the fresh file with the user and form
+// lines they still hold; a well-formed file is read as it is.
 TEST_F(SettingsFile, DamagedMarkersAreRebuiltAroundTheLinesThatRemain) {
   const QStringList fresh{"[Rolvex]", "[USER]", "[FORM]"};
   struct Case {
@@ -538,7 +540,8 @@ TEST_F(SettingsFile, DamagedMarkersAreRebuiltAroundTheLinesThatRemain) {
   const std::vector<Case> cases = {
       {"empty", "", fresh},
       {"NUL bytes", QByteArray(64, '\0'), fresh},
-      {"garbage", "\x01\x02\xff\r\n#!junk^\r\n", fresh},
+      {"garbage around one user line", fileText("\x01\x02\xff\r\nU:a^1\r\n#!junk^\r\n"),
+       {"[Rolvex]", "[USER]", "U:a¶1", "[FORM]"}},
       {"no [FORM]", fileText("[Rolvex]\r\n[USER]\r\nU:VER^5\r\nF:Form1^1\r\n"),
        {"[Rolvex]", "[USER]", "U:VER¶5", "[FORM]", "F:Form1¶1"}},
       {"merged [USER] line", fileText("[Rolvex]\r\n[USER]U:VER^5\r\nU:a^1[FORM]\r\nC:Form1:X^2\r\n"),
@@ -551,6 +554,18 @@ TEST_F(SettingsFile, DamagedMarkersAreRebuiltAroundTheLinesThatRemain) {
       {"several markers glued at both ends, one inside",
        fileText("[FORM][USER]U:a^1[Rolvex][FORM]\r\n[USER][USER]F:Form1^1[FORM][Rolvex]\r\nU:b^x[USER]y\r\n"),
        {"[Rolvex]", "[USER]", "U:a¶1", "U:b¶x[USER]y", "[FORM]", "F:Form1¶1"}},
+      // A lost line break between user lines: split where a known user value's key starts.
+      {"two user lines glued", fileText("[Rolvex]\r\n[USER]\r\nU:blokicons^AAAU:VER^5\r\n[FORM]\r\nF:Form1^1\r\n"),
+       {"[Rolvex]", "[USER]", "U:blokicons¶AAA", "U:VER¶5", "[FORM]", "F:Form1¶1"}},
+      {"three glued to [USER] and [FORM]", fileText("[Rolvex]\r\n[USER]U:a^1U:Default^falseU:VER^5[FORM]\r\n"),
+       {"[Rolvex]", "[USER]", "U:a¶1", "U:Default¶false", "U:VER¶5", "[FORM]"}},
+      // A line that begins with the name is taken at its word: the text inside another
+      // line is then no lost line break.
+      {"the name begins a line too", fileText("[Rolvex]\r\n[USER]\r\nU:x^yU:VER^5\r\nU:VER^4\r\n[FORM]\r\n"),
+       {"[Rolvex]", "[USER]", "U:x¶yU:VER¶5", "U:VER¶4", "[FORM]"}},
+      // Names the game does not keep, and form lines, whose fields may hold such text.
+      {"not split", fileText("[Rolvex]\r\n[USER]\r\nU:a^xU:b^1\r\nU:c^VER^5\r\n[FORM]\r\nC:F:D^/tmp/U:VER^2\r\n"),
+       {"[Rolvex]", "[USER]", "U:a¶xU:b¶1", "U:c¶VER¶5", "[FORM]", "C:F:D¶/tmp/U:VER¶2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -771,22 +786,115 @@ TEST_F(SettingsFile, FileVersionTextFindsTheEmbeddedRecord) {
 }
 
 // A save killed between writing its temporary file and renaming it leaves that file
-// beside the settings; the next save removes it (but not a young one another copy of the
-// game may be writing, nor other files).
-TEST_F(SettingsFile, StaleTemporaryFilesOfASaveAreRemovedByTheNextSave) {
-  writeBytes(path("s.ini.Ab12Cd"), "half a save");
-  writeBytes(path("s.ini.Xy34Zw"), "a save under way");
-  writeBytes(path("s.ini.keep"), "not ours");
-  writeBytes(path("other.ini.Ab12Cd"), "not ours either");
-  for (const char* old : {"s.ini.Ab12Cd", "other.ini.Ab12Cd"}) {
-    QFile f(path(old));
+// beside the settings. The next save removes exactly those, once they are old enough that
+// no other copy of the game can be writing them: a player's own copies beside the file
+// stay, whatever they are called.
+TEST_F(SettingsFile, ASaveRemovesOnlyTheOldLeftoversOfItsOwnSaves) {
+  const QString leftover = QFileInfo(TemporarySaveName(path("rolvex.ini"), "Ab12Cd")).fileName();
+  ASSERT_EQ(leftover, ".rolvex.ini.rolvex-save.Ab12Cd");
+  struct Case {
+    QString name;
+    int ageSeconds;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {leftover, 120, true},
+      {"rolvex.ini.backup", 120, false},
+      {"rolvex.ini.2026-1", 120, false},
+      {"rolvex.ini.old", 120, false},
+      {"rolvex.ini.QuFxUy", 120, false},  // a name a player may choose as well
+      {".rolvex.ini.rolvex-save.Xy34Zw", 10, false},  // another copy's save under way
+      {".other.ini.rolvex-save.Ab12Cd", 120, false},
+      {".rolvex.ini.rolvex-save.Ab-2Cd", 120, false},
+      {".rolvex.ini.rolvex-save.Ab12Cde", 120, false},
+  };
+  for (const Case& c : cases) {
+    writeBytes(path(c.name), "kept");
+    QFile f(path(c.name));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
   }
-  SettingsStore store = storeFor(path("s.ini"));
+  // Not files: a link and a folder of a leftover's name.
+  ASSERT_TRUE(QFile::link(path("rolvex.ini.old"), path(".rolvex.ini.rolvex-save.Link00")));
+  ASSERT_TRUE(QDir().mkpath(path(".rolvex.ini.rolvex-save.Dir000")));
+
+  SettingsStore store = storeFor(path("rolvex.ini"));
   store.LoadSettings();
   store.SaveSettings();
+  QStringList expected{"rolvex.ini", ".rolvex.ini.rolvex-save.Link00", ".rolvex.ini.rolvex-save.Dir000"};
+  for (const Case& c : cases)
+    if (!c.removed) expected.append(c.name);
+  expected.sort();
   QStringList left = folderListing(dir.path());
   left.sort();
-  EXPECT_EQ(left, (QStringList{"other.ini.Ab12Cd", "s.ini", "s.ini.Xy34Zw", "s.ini.keep"}));
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(readBytes(path("rolvex.ini.backup")), "kept");
+}
+
+// A settings name that is a link is written through: the file it points at is replaced
+// with its permissions, the link stays a link, and the leftovers go from beside the file.
+TEST_F(SettingsFile, ASaveThroughALinkReplacesTheFileItPointsAt) {
+  ASSERT_TRUE(QDir().mkpath(path("real")));
+  writeBytes(path("real/rolvex.ini"), fileText("[Rolvex]\r\n[USER]\r\nU:VER^5\r\n[FORM]\r\n"));
+  ASSERT_TRUE(QFile::setPermissions(path("real/rolvex.ini"),
+                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+  const QFileDevice::Permissions permissions = QFileInfo(path("real/rolvex.ini")).permissions();
+  ASSERT_TRUE(QFile::link(path("real/rolvex.ini"), path("alias.ini")));
+  const QString leftover = TemporarySaveName(path("real/rolvex.ini"), "Ab12Cd");
+  writeBytes(leftover, "half a save");
+  {
+    QFile f(leftover);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(ResolvedFileName(path("alias.ini")), QFileInfo(path("real/rolvex.ini")).canonicalFilePath());
+
+  SettingsStore store = storeFor(path("alias.ini"));
+  ASSERT_TRUE(store.LoadSettings());
+  store.WriteUserInt("VER", 6);
+  store.SaveSettings();
+  EXPECT_TRUE(QFileInfo(path("alias.ini")).isSymLink());
+  EXPECT_EQ(readBytes(path("real/rolvex.ini")), fileText("[Rolvex]\r\n[USER]\r\nU:VER^6\r\n[FORM]\r\n"));
+  EXPECT_EQ(QFileInfo(path("real/rolvex.ini")).permissions(), permissions);
+  EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
+// A file named as the settings file that is not blank and holds not one line of the
+// settings format is somebody's document: it is not read and never written. A blank file
+// (what a crash may leave) holds nothing to lose and is read as a fresh one.
+TEST_F(SettingsFile, AFileWithoutOneSettingsLineIsRefusedAndBlankOnesAreFresh) {
+  QByteArray noise(4096, '\0');
+  quint32 x = 2463534242u;
+  for (char& c : noise) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = char(x);
+  }
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"a text document", "Shopping list\r\n- bread\r\n- milk\r\n\r\nCall the plumber on Monday about the tap.\r\n",
+       true},
+      {"random bytes", noise, true},
+      {"a lone separator", fileText("^\r\nU:^x\r\n"), true},
+      {"NUL bytes", QByteArray(64, '\0'), false},
+      {"white space", " \t\r\n\r\n", false},
+      {"a document with one settings line", fileText("notes\r\nU:VER^5\r\nmore notes\r\n"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(path("s.ini"), c.bytes);
+    SettingsStore store = storeFor(path("s.ini"));
+    EXPECT_EQ(store.LoadSettings(), !c.refused);
+    EXPECT_EQ(store.fileUnreadable(), c.refused);
+    EXPECT_EQ(store.loadError(), c.refused ? QStringLiteral("not a settings file") : QString());
+    EXPECT_EQ(store.lines().mid(0, 2), (QStringList{"[Rolvex]", "[USER]"}));
+    store.SaveSettings();
+    if (c.refused)
+      EXPECT_EQ(readBytes(path("s.ini")), c.bytes);
+    else
+      EXPECT_TRUE(readBytes(path("s.ini")).startsWith("[Rolvex]\r\n[USER]\r\n"));
+  }
 }

@@ -1,11 +1,15 @@
 // The toy railway page on the real main window in virtual time: start-up, the palette,
 // the markers, the layout files, and the train's run through its timer.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include "app/AppFixture.h"
 #include "maingame/MainGame.h"
+#include "settings/AtomicSave.h"
 #include "sound/SoundService.h"
 #include "support/RatioCheck.h"
 #include "texts/Language.h"
@@ -177,20 +181,96 @@ TEST_F(ToyPageTest, FilesThatCannotBeReadOrWrittenChangeNothing) {
   const toyrail::Layout before = toy().layout;
   control<Label>("Label25").setCaption(QStringLiteral("old.txt"));
   const QString missing = dir.filePath(QStringLiteral("missing.txt"));
-  const QString sub = dir.filePath(QStringLiteral("sub"));
-  QDir(dir.path()).mkdir(QStringLiteral("sub"));
-  fake.fileDialogs->files = {missing, sub};
+  fake.fileDialogs->files = {missing};
   control<SpeedButton>("toyloadbtn").onClick();
-  control<SpeedButton>("toyloadbtn").onClick();
-  EXPECT_EQ(fake.dialogs->messages.size(), 2);
+  ASSERT_EQ(fake.dialogs->messages.size(), 1);
+  EXPECT_TRUE(fake.dialogs->messages[0].startsWith(missing)) << "the system's reason follows the name";
   EXPECT_EQ(toy().layout, before);
   EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("old.txt"));
   // A file that cannot be written (its folder is missing): the message, nothing else.
   fake.fileDialogs->files = {dir.filePath(QStringLiteral("gone/c.txt"))};
   control<SpeedButton>("toysavebtn").onClick();
-  EXPECT_EQ(fake.dialogs->messages.size(), 3);
+  EXPECT_EQ(fake.dialogs->messages.size(), 2);
   EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("old.txt"));
   EXPECT_EQ(toy().layout, before);
+}
+
+// What is not a regular file is no layout file, and the message says so in the chosen
+// language (it used to say "Unknown error"); a save never puts a file in its place.
+TEST_F(ToyPageTest, WhatIsNotARegularFileIsSaidToBeNoLayoutFile) {
+  openPage();
+  const toyrail::Layout before = toy().layout;
+  const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString zero = dir.filePath(QStringLiteral("zero.txt"));
+  const QString random = dir.filePath(QStringLiteral("random.txt"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), random));
+  const QString folder = dir.filePath(QStringLiteral("sub"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Danish");
+    main().get<CheckBox>("UKRB").setChecked(english);
+    main().get<CheckBox>("DKRB").setChecked(!english);
+    main().DKRBClick();
+    const QString wording = form("TintoyF").get<Label>("notlayout").caption();
+    ASSERT_TRUE(wording.contains(QStringLiteral("#1"))) << "the language file's template";
+    for (const QString& path : {fifo, zero, random, folder}) {
+      SCOPED_TRACE(path.toStdString());
+      const QString expected = language::FillTemplate(wording, QStringLiteral("#1"), path, true);
+      fake.dialogs->messages.clear();
+      fake.fileDialogs->files = {path};
+      control<SpeedButton>("toyloadbtn").onClick();
+      ASSERT_EQ(fake.dialogs->messages.size(), 1);
+      EXPECT_EQ(fake.dialogs->messages[0], expected);
+      EXPECT_EQ(toy().layout, before);
+      // Said before the question whether to replace it: there is nothing to replace.
+      const auto questions = fake.dialogs->shown.size();
+      fake.fileDialogs->files = {path};
+      control<SpeedButton>("toysavebtn").onClick();
+      EXPECT_EQ(fake.dialogs->shown.size(), questions);
+      ASSERT_EQ(fake.dialogs->messages.size(), 2);
+      EXPECT_EQ(fake.dialogs->messages[1], expected);
+    }
+  }
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+  EXPECT_TRUE(QFileInfo(zero).isSymLink());
+  EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QStringLiteral("/dev/zero"));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A save killed between writing and renaming left its temporary file beside the layout;
+// the next save of that file removes it, and nothing else: not a young one, not one of
+// another file, not the player's own copies.
+TEST_F(ToyPageTest, ASaveRemovesTheLeftoversOfEarlierSavesOfTheSameFile) {
+  openPage();
+  const QString a = dir.filePath(QStringLiteral("layout.txt"));
+  auto named = [&](const QString& name) { return dir.filePath(name); };
+  struct Case {
+    QString path;
+    int ageSeconds;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {settings::TemporarySaveName(a, QStringLiteral("QuFxUy")), 120, true},
+      {settings::TemporarySaveName(a, QStringLiteral("Xy34Zw")), 5, false},
+      {settings::TemporarySaveName(named("other.txt"), QStringLiteral("QuFxUy")), 120, false},
+      {named("layout.txt.backup"), 120, false},
+      {named("layout.txt.QuFxUy"), 120, false},
+  };
+  for (const Case& c : cases) {
+    writeFile(qPrintable(QFileInfo(c.path).fileName()), "half a layout");
+    QFile f(c.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+  }
+  fake.fileDialogs->files = {a};
+  control<SpeedButton>("toysavebtn").onClick();
+  EXPECT_TRUE(readFile(a).startsWith("7|1|4|"));
+  for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(c.path), !c.removed) << c.path.toStdString();
+  QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  files.removeIf([](const QString& f) { return f.startsWith(QStringLiteral("rolvex.ini")); });
+  EXPECT_EQ(files.size(), qsizetype(cases.size())) << "the layout, and no new leftover: " << files.join(' ').toStdString();
 }
 
 TEST_F(ToyPageTest, ResetMenuLoadsTheChosenDemoOrNothing) {
