@@ -91,7 +91,7 @@ const Page kDanish = {
              {"Byt to brikker",
               "Klik på en brik og så på naboen – eller træk den derhen. Et bytte skal give "
               "<b>tre eller flere ens</b> på stribe, vandret eller lodret. Rækken forsvinder, "
-              "brikkerne ovenover falder ned, og nye kommer til."},
+              "brikkerne ovenover falder ned, og nye kommer til. Tasterne: pilene, <b>Enter</b> vælger og bytter, <b>H</b> viser et bytte."},
              {"Fjern alle lag",
               "Felterne har op til tre lag: papir, træ og stål. En række tager et lag af hvert "
               "af sine felter; brikker på stål kan ikke flyttes. Niveauet er klaret, når <b>alle "
@@ -132,25 +132,26 @@ const Page kDanish = {
               "og for point kan du købe et lokomotiv."},
              {"Blok",
               "Klik grupper af ens skilte væk, og ryd brættet med så få træk som muligt. "
-              "<b>Backspace</b> fortryder."},
+              "<b>Backspace</b> fortryder; pilene og mellemrum spiller også."},
              {"Bane",
               "Klik for at dreje skinner, træk for at bytte dem. Forbind A med B, før "
-              "brændstoffet slipper op."},
+              "brændstoffet slipper op. Mellemrum drejer, Skift+pil bytter."},
              {"Bagage",
               "Flyt kufferter ad frie veje; fire ens på stribe (fem på det store bræt) bliver "
-              "hentet. Få alle kufferter med mærkeseddel væk."},
+              "hentet. Få alle kufferter med mærkeseddel væk. Pilene og mellemrum flytter."},
              {"Legetøjsbanen",
               "Læg skinner, og lad urværkslokomotivet køre. Klik på blikfiguren for et "
-              "billedpuslespil."},
+              "billedpuslespil. Mellemrum lægger, <b>Delete</b> sletter."},
              {"Skydepuslespil",
-              "Klik på æsken på startsiden, og skub brikkerne 1–24 på plads."},
+              "Klik på æsken på startsiden, og skub brikkerne 1–24 på plads – også med pilene."},
          }},
     }},
     "Taster:",
     {{"Mellemrum|P|F1", "pause"},
      {"Esc", "tilbage"},
-     {"Backspace", "fortryd i Blok"},
-     {"←|↑|↓|→", "Gods"}},
+     {"←|↑|↓|→", "markør"},
+     {"Enter", "klik"},
+     {"H", "tip"}},
 };
 
 const Page kEnglish = {
@@ -161,7 +162,8 @@ const Page kEnglish = {
              {"Swap two icons",
               "Click an icon and then its neighbour – or drag it there. A swap must make "
               "<b>three or more equal icons</b> in a line, across or down. The line vanishes, "
-              "the icons above fall, and new ones drop in."},
+              "the icons above fall, and new ones drop in. Keys: the arrows, <b>Return</b> picks "
+              "and swaps, <b>H</b> shows a swap."},
              {"Clear every layer",
               "Cells have up to three layers: paper, wood and steel. A line takes one layer off "
               "each of its cells; icons on steel cannot move. The level is won when <b>every "
@@ -201,25 +203,26 @@ const Page kEnglish = {
               "locomotive that empties a track."},
              {"Blocks",
               "Click groups of equal signs away and clear the board in the fewest moves. "
-              "<b>Backspace</b> undoes."},
+              "<b>Backspace</b> undoes; the arrows and Space play too."},
              {"Track",
               "Click to turn a piece of track, drag to swap two. Join A to B before the fuel "
-              "runs out."},
+              "runs out. Space turns, Shift+arrow swaps."},
              {"Luggage",
               "Move suitcases along free paths; four of a colour in a row (five on the big "
-              "board) are collected. Clear away every labelled suitcase."},
+              "board) are collected. Clear away every labelled suitcase. Arrows and Space move."},
              {"Toy railway",
               "Lay track and let the clockwork engine run. Click the tin toy for a picture "
-              "puzzle."},
+              "puzzle. Space lays a piece, <b>Delete</b> erases."},
              {"Slide puzzle",
-              "Click the box on the start page and slide the tiles 1–24 back into order."},
+              "Click the box on the start page and slide the tiles 1–24 back into order – the arrows slide too."},
          }},
     }},
     "Keys:",
     {{"Space|P|F1", "pause"},
      {"Esc", "back"},
-     {"Backspace", "undo in Blocks"},
-     {"←|↑|↓|→", "Freight"}},
+     {"←|↑|↓|→", "cursor"},
+     {"Return", "click"},
+     {"H", "hint"}},
 };
 
 const Page& pageOf(Language language) { return language == Language::Danish ? kDanish : kEnglish; }

@@ -1,5 +1,7 @@
 // The main game from the keyboard: the board's cursor, a press on its cell with Return,
 // swaps by arrow key, and the hint on H.
+#include <cstdio>
+
 #include "maingame/MainGame.h"
 #include "ui/Form.h"
 #include "ui/Ports.h"
@@ -75,7 +77,12 @@ bool MainGame::DragPickedTo(CellPos to) {
 }
 
 void MainGame::ShowHint() {
-  if (isPairsGame() || busy) return;
+  if (isPairsGame() || busy || levelWon_) return;
+  // Only a board in play: after a level's end its icons have left.
+  bool inPlay = false;
+  for (int c = 0; c < kColumns && !inPlay; ++c)
+    for (int r = 0; r < kRows && !inPlay; ++r) inPlay = board.at(c, r).sprite && !spriteHidden(board.at(c, r).sprite);
+  if (!inPlay) return;
   if (!hintTimer_) {
     hintTimer_ = std::make_unique<Timer>(form_, QStringLiteral("HintTimer"));
     hintTimer_->onTimer = [this] { hintTick(); };
@@ -87,6 +94,14 @@ void MainGame::ShowHint() {
   }
   hintShown_ = FindLineSwap(board);
   hintStep_ = 0;
+  // With ROLVEX_PUZZLE_AID set, the hint is also written to standard error, so that a
+  // script playing through the real window system can follow it as a player's eyes do.
+  static const bool aid = qEnvironmentVariableIsSet("ROLVEX_PUZZLE_AID");
+  if (aid && hintShown_) {
+    std::fprintf(stderr, "hint %d %d %d %d\n", hintShown_->a.col, hintShown_->a.row, hintShown_->b.col,
+                 hintShown_->b.row);
+    std::fflush(stderr);
+  }
   if (hintShown_) {
     hintMarks_[0]->showAt({hintShown_->a.col, hintShown_->a.row});
     hintMarks_[1]->showAt({hintShown_->b.col, hintShown_->b.row});
