@@ -198,24 +198,45 @@ repeat 10 Up
 repeat "$ac" Right
 repeat "$ar" Down
 fast Return
+sleep 1.5  # the first press starts the clock, which sets the scene first
 if [ "$bc" -gt "$ac" ]; then way=Right; elif [ "$bc" -lt "$ac" ]; then way=Left
 elif [ "$br" -gt "$ar" ]; then way=Down; else way=Up; fi
 fast "$way"
 sleep 3
+# A click beside the board puts the cursor away, so that only the board's own change counts.
+click 60 150
+xdotool mousemove --window "$win" 700 10
+sleep 0.3
 shot match-after
 crop 154 0 546 420 match-before; crop 154 0 546 420 match-after
 d=$(part_differs match-before match-after)
 echo "match game: $d board pixels changed by the move"
-[ "${d:-0}" -gt 3000 ] || { echo "the keys made no move on the match board"; exit 1; }
-key Escape
-key y
+[ "${d:-0}" -gt 300 ] || { echo "the keys made no move on the match board"; exit 1; }
+# Escape asks whether to leave the running level; Y in the question's window answers yes.
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+sleep 0.6
+slidewin=
+for w in $(xdotool search --onlyvisible --pid "$game"); do
+  case "$(xdotool getwindowname "$w")" in *puslespil*|*puzzle*) slidewin=$w ;; esac
+done
+question=$(xdotool search --onlyvisible --pid "$game" | grep -vx -e "$win" -e "${slidewin:-none}" | head -n1) || true
+[ -n "$question" ] || { echo "Escape did not ask whether to leave the level"; exit 1; }
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key --clearmodifiers y
 sleep 1
+shot match-left
+d=$(differs start match-left)
+[ "${d:-1}" -lt 2000 ] || { echo "Escape and Y did not leave the level ($d pixels differ)"; exit 1; }
 
 # Blok: the cursor to the bottom-left corner, then along the bottom row until a Space
 # takes a group down (a lone sign's Space changes nothing on the board).
 click 120 217
 xdotool mousemove --window "$win" 700 10
 sleep 1
+shot blok-open
+d=$(differs start blok-open)
+[ "${d:-0}" -gt 20000 ] || { echo "the Blok page did not open"; exit 1; }
 repeat 14 Left
 repeat 11 Down
 removed=
@@ -239,15 +260,14 @@ click 120 310
 xdotool mousemove --window "$win" 700 10
 sleep 1
 shot bagage-before; crop 56 480 500 40 bagage-before
+d=$(differs start bagage-before)
+[ "${d:-0}" -gt 20000 ] || { echo "the Bagage page did not open"; exit 1; }
 repeat 6 Left
 repeat 6 Up
 for row in $(seq 0 5); do
-  for col in $(seq 0 5); do
-    fast space
-    [ "$col" -lt 5 ] && { [ $((row % 2)) = 0 ] && fast Right || fast Left; }
-  done
-  fast Down
-  sleep 0.5
+  if [ $((row % 2)) = 0 ]; then way=Right; else way=Left; fi
+  fast space $way space $way space $way space $way space $way space Down
+  sleep 0.3
 done
 sleep 1.5
 shot bagage-after; crop 56 480 500 40 bagage-after
@@ -255,9 +275,11 @@ d=$(part_differs bagage-before bagage-after)
 echo "Bagage: $d pixels of the message line changed"
 [ "${d:-0}" -gt 100 ] || { echo "no Bagage move was made with keys"; exit 1; }
 escape
+shot bagage-left
+d=$(differs start bagage-left)
+[ "${d:-1}" -lt 2000 ] || { echo "Escape on the Bagage page did not return ($d pixels differ)"; exit 1; }
 
 # The slide puzzle (still open beside the game): the four arrows slide at least two tiles.
-slidewin=$(xdotool search --onlyvisible --pid "$game" --name 'puslespil|puzzle' | head -n1) || true
 [ -n "$slidewin" ] || { echo "the slide puzzle window is gone"; exit 1; }
 xdotool windowfocus --sync "$slidewin" 2>/dev/null || true
 sleep 0.3
