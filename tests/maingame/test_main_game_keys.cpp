@@ -3,6 +3,7 @@
 // pairs levels' cards, and the hint on H.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include "GameFixture.h"
@@ -35,6 +36,14 @@ class KeysTest : public GameTest {
     loadBoard(rows, kinds);
   }
   QPoint cursorCell() { return game->cursor.cell(); }
+  // Arrow keys to a cell, the first one showing the cursor.
+  void goTo(CellPos p) {
+    if (!game->cursor.shown()) keys({kR});
+    while (cursorCell().x() < p.col) keys({kR});
+    while (cursorCell().x() > p.col) keys({kL});
+    while (cursorCell().y() < p.row) keys({kD});
+    while (cursorCell().y() > p.row) keys({kU});
+  }
 };
 
 // Each case starts a fresh level with the cursor hidden; the cursor appears in the board's
@@ -137,6 +146,55 @@ TEST_F(KeysTest, ReturnTurnsACardOnAPairsLevel) {
   keys({kRet});
   fakes.clock->advance(100);
   EXPECT_EQ(game->board.at(card).faceUp, 1);
+}
+
+// A level played to its end with keys alone: the hint shows the swap, the cursor walks to
+// it, Return picks the icon up and the arrow towards the other swaps; the last layer goes
+// and the level is won as with the mouse.
+TEST_F(KeysTest, AMatchLevelIsPlayedToItsEndWithKeysAlone) {
+  scriptRandom();
+  startLevel(0, 0);
+  auto rows = quietRows();
+  rows[9].replace(0, 4, "GGHG");
+  auto kinds = kindRows();
+  kinds[9].replace(0, 3, "111");
+  loadBoard(rows, kinds);
+  int moves = 0;
+  while (!game->levelWon() && moves < 10) {
+    keys({kH});
+    ASSERT_TRUE(game->hintShown().has_value());
+    const SwapHint hint = *game->hintShown();
+    goTo(hint.a);
+    keys({kRet});
+    ASSERT_TRUE(game->selected);
+    const int dc = hint.b.col - hint.a.col, dr = hint.b.row - hint.a.row;
+    keys({dc > 0 ? kR : dc < 0 ? kL : dr > 0 ? kD : kU});
+    ++moves;
+    for (int t = 0; t < 5000 && (game->busy || timer1().armed()) && !game->levelWon(); t += 10) fakes.clock->advance(10);
+  }
+  EXPECT_TRUE(game->levelWon());
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(main->currentLevel, 1) << "the pointer walked on";
+}
+
+// A pairs level played to its end with keys alone: each pair turned with Return.
+TEST_F(KeysTest, APairsLevelIsPlayedToItsEndWithKeysAlone) {
+  startLevel(2, 14);
+  ASSERT_TRUE(settle());
+  std::map<int, std::vector<CellPos>> pairs;
+  for (int c = 0; c < maingame::kColumns; ++c)
+    for (int r = 0; r < maingame::kRows; ++r)
+      if (game->board.at(c, r).kind == 1) pairs[game->board.at(c, r).icon].push_back({c, r});
+  ASSERT_FALSE(pairs.empty());
+  for (const auto& [icon, cells] : pairs)
+    for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
+      for (const CellPos p : {cells[i], cells[i + 1]}) {
+        goTo(p);
+        keys({kRet});
+        fakes.clock->advance(600);
+      }
+  for (int t = 0; t < 20000 && !game->levelWon(); t += 10) fakes.clock->advance(10);
+  EXPECT_TRUE(game->levelWon());
 }
 
 }  // namespace
