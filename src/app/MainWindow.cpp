@@ -2,7 +2,6 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
-
 #include <QCoreApplication>
 #include <algorithm>
 #include <QCursor>
