@@ -91,7 +91,7 @@ const Page kDanish = {
              {"Byt to brikker",
               "Klik på en brik og så på naboen – eller træk den derhen. Et bytte skal give "
               "<b>tre eller flere ens</b> på stribe, vandret eller lodret. Rækken forsvinder, "
-              "brikkerne ovenover falder ned, og nye kommer til."},
+              "brikkerne ovenover falder ned, og nye kommer til. Taster: pile, <b>Enter</b>, <b>H</b>&nbsp;for et tip."},
              {"Fjern alle lag",
               "Felterne har op til tre lag: papir, træ og stål. En række tager et lag af hvert "
               "af sine felter; brikker på stål kan ikke flyttes. Niveauet er klaret, når <b>alle "
@@ -101,7 +101,7 @@ const Page kDanish = {
               "er tiden gået. Klokken ringer, når tiden er knap."},
              {"15 niveauer pr. station",
               "Hvert spil har sin station og 15 niveauer; viseren på vandtårnet viser, hvor "
-              "langt du er nået. Point gives for ryddede brikker og lag – flest for dit eget træk. "
+              "langt du er nået. Point gives for ryddede brikker og lag. "
               "Over 90 klarede niveauer og Blok-spil åbner <b>låsen</b> på startsiden."},
          }},
         {"Præmier og hjælpere",
@@ -127,30 +127,31 @@ const Page kDanish = {
         {"Bonusspil og puslespil",
          {
              {"Gods",
-              "Skub vognpar ind på sporene: <b>↑&nbsp;↓</b>&nbsp;flytter, <b>←</b>&nbsp;vender, "
-              "<b>→</b>&nbsp;skubber. Tre eller flere ens vogne, der rører hinanden, forsvinder, "
-              "og for point kan du købe et lokomotiv."},
+              "Skub vognpar ind på sporene: <b>↑&nbsp;↓</b>&nbsp;flytter, "
+              "<b>←</b>&nbsp;vender, <b>→</b>&nbsp;skubber. Tre eller flere ens vogne, der "
+              "rører hinanden, forsvinder; point køber et lokomotiv."},
              {"Blok",
-              "Klik grupper af ens skilte væk, og ryd brættet med så få træk som muligt. "
-              "<b>Backspace</b> fortryder."},
+              "Klik grupper af ens skilte væk med så få træk som muligt. <b>Backspace</b> "
+              "fortryder. Pile, mellemrum."},
              {"Bane",
-              "Klik for at dreje skinner, træk for at bytte dem. Forbind A med B, før "
-              "brændstoffet slipper op."},
+              "Klik for at dreje skinner, træk for at bytte. Forbind A med B, før "
+              "brændstoffet slipper op. Mellemrum, Skift+pil."},
              {"Bagage",
-              "Flyt kufferter ad frie veje; fire ens på stribe (fem på det store bræt) bliver "
-              "hentet. Få alle kufferter med mærkeseddel væk."},
+              "Flyt kufferter ad frie veje; fire ens på stribe (fem på det store bræt) "
+              "hentes. Få alle med mærkeseddel væk. Pile, mellemrum."},
              {"Legetøjsbanen",
-              "Læg skinner, og lad urværkslokomotivet køre. Klik på blikfiguren for et "
-              "billedpuslespil."},
+              "Læg skinner, og lad urværket køre; blikfiguren giver et puslespil. Mellemrum, "
+              "<b>Delete</b>."},
              {"Skydepuslespil",
-              "Klik på æsken på startsiden, og skub brikkerne 1–24 på plads."},
+              "Æsken på startsiden: skub brikkerne 1–24 på plads, også med pile."},
          }},
     }},
     "Taster:",
     {{"Mellemrum|P|F1", "pause"},
      {"Esc", "tilbage"},
-     {"Backspace", "fortryd i Blok"},
-     {"←|↑|↓|→", "Gods"}},
+     {"←|↑|↓|→", "markør"},
+     {"Enter", "klik"},
+     {"H", "tip"}},
 };
 
 const Page kEnglish = {
@@ -161,7 +162,8 @@ const Page kEnglish = {
              {"Swap two icons",
               "Click an icon and then its neighbour – or drag it there. A swap must make "
               "<b>three or more equal icons</b> in a line, across or down. The line vanishes, "
-              "the icons above fall, and new ones drop in."},
+              "the icons above fall, and new ones drop in. Keys: arrows, <b>Return</b>, <b>H</b>&nbsp;for a "
+              "hint."},
              {"Clear every layer",
               "Cells have up to three layers: paper, wood and steel. A line takes one layer off "
               "each of its cells; icons on steel cannot move. The level is won when <b>every "
@@ -171,7 +173,7 @@ const Page kEnglish = {
               "platform, time is up. The bell rings as time runs short."},
              {"15 levels per station",
               "Each station has 15 levels; the pointer on the water tower shows how far you have "
-              "come. Icons and layers cleared score – most in your own move. Over 90 levels and "
+              "come. Icons and layers cleared score. Over 90 levels and "
               "Blocks games won open the <b>padlock</b> on the start page."},
          }},
         {"Prizes and helpers",
@@ -196,30 +198,31 @@ const Page kEnglish = {
         {"Bonus games and puzzles",
          {
              {"Freight",
-              "Push pairs of wagons onto the tracks: <b>↑&nbsp;↓</b>&nbsp;move, <b>←</b>&nbsp;turns, "
-              "<b>→</b>&nbsp;pushes. Three or more touching wagons of a kind vanish; points buy a "
-              "locomotive that empties a track."},
+              "Push pairs of wagons onto the tracks: <b>↑&nbsp;↓</b>&nbsp;move, "
+              "<b>←</b>&nbsp;turns, <b>→</b>&nbsp;pushes. Three or more touching wagons of a "
+              "kind vanish; points buy a locomotive that empties a track."},
              {"Blocks",
-              "Click groups of equal signs away and clear the board in the fewest moves. "
-              "<b>Backspace</b> undoes."},
+              "Click groups of equal signs away in the fewest moves. <b>Backspace</b> undoes. "
+              "Arrows, Space."},
              {"Track",
-              "Click to turn a piece of track, drag to swap two. Join A to B before the fuel "
-              "runs out."},
+              "Click to turn track, drag to swap. Join A to B before the fuel runs out. "
+              "Space, Shift+arrow."},
              {"Luggage",
-              "Move suitcases along free paths; four of a colour in a row (five on the big "
-              "board) are collected. Clear away every labelled suitcase."},
+              "Move suitcases along free paths; four in a row (five on the big board) are "
+              "collected. Clear every labelled one. Arrows, Space."},
              {"Toy railway",
-              "Lay track and let the clockwork engine run. Click the tin toy for a picture "
-              "puzzle."},
+              "Lay track and let the clockwork engine run; the tin toy gives a puzzle. Space, "
+              "<b>Delete</b>."},
              {"Slide puzzle",
-              "Click the box on the start page and slide the tiles 1–24 back into order."},
+              "The box on the start page: slide the tiles 1–24 into order, with the arrows too."},
          }},
     }},
     "Keys:",
     {{"Space|P|F1", "pause"},
      {"Esc", "back"},
-     {"Backspace", "undo in Blocks"},
-     {"←|↑|↓|→", "Freight"}},
+     {"←|↑|↓|→", "cursor"},
+     {"Return", "click"},
+     {"H", "hint"}},
 };
 
 const Page& pageOf(Language language) { return language == Language::Danish ? kDanish : kEnglish; }

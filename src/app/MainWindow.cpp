@@ -1,6 +1,7 @@
 // The main window: creation, the start-up sequence, pages, keys and the start page.
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <utility>
@@ -541,6 +542,8 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
     } else if (key == kKeyEscape) {
       if (!shift.repeat) MenuBtnClick();
       key = 0;
+    } else {
+      mainGame->BoardKey(key, shift);
     }
     return;
   }
@@ -566,6 +569,10 @@ void TForm1::StartupBtnClick() {
 void TForm1::showPage(int n) {
   pageGame(n);  // a game page is made before it is shown
   page(n).show();
+  // The keys of a game page go to its board until Tab reaches one of its buttons: the
+  // focus that the start page's hidden button handed on to this page is taken back.
+  QWidget* focus = QApplication::focusWidget();
+  if (pageGame(n) && focus && page(n).widget()->isAncestorOf(focus)) focus->clearFocus();
 }
 
 void TForm1::HlpBtnClick() {

@@ -87,6 +87,7 @@ void BagagePage::build(Form& window) {
   grid.onDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { DrawCell(c, r, rect, p); };
   grid.onMouseDown = [this](MouseButton b, Shift, int x, int y) { BagageGridMouseDown(b, x, y); };
   window.get<SpeedButton>("IgenBtn").onClick = [this] { IgenBtnClick(); };
+  window.setTabOrder({"ReturBtn2", "IgenBtn"});
   window.get<RadioButton>("bagageRB1").onClick = [this] { IgenBtnClick(); };
   window.get<RadioButton>("bagageRB2").onClick = [this] { IgenBtnClick(); };
   auto& picture = window.get<Image>("BagageImg");
@@ -128,6 +129,13 @@ void BagagePage::languageApplied() {
 
 void BagagePage::pageShown() { IgenBtnClick(); }
 
+void BagagePage::keyDown(int& key, Shift shift) {
+  cursor.keyDown(key, shift, [this] {
+    const QPoint at = cursor.centre();
+    BagageGridMouseDown(MouseButton::Left, at.x(), at.y());
+  });
+}
+
 void BagagePage::makePictures() {
   const qreal dpr = ui::pixelRatio();
   if (dpr == picturesDpr_) return;
@@ -152,6 +160,7 @@ void BagagePage::SizeBagageGrid() {
   grid.setHeight(s.rows * (s.cellSize + s.gridLineWidth) - s.gridLineWidth);
   grid.colCount = s.columns;
   grid.rowCount = s.rows;
+  cursor.attach(grid, s.columns, s.rows, [&grid](int c, int r) { return grid.cellRect(c, r); });
   grid.setColour(kGridColour);
   Font f = grid.font();
   f.colour = kGridFontColour;

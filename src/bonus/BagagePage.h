@@ -9,6 +9,7 @@
 #include <array>
 
 #include "bonus/BagageRules.h"
+#include "ui/BoardCursor.h"
 #include "ui/Form.h"
 #include "ui/PageGame.h"
 
@@ -63,6 +64,8 @@ class BagagePage : public ui::PageGame {
   void languageApplied() override;
   void pageShown() override;
   bool timer1(int state) override;
+  // Return or Space on a suitcase picks it up, on a free cell moves it there, as clicks do.
+  void keyDown(int& key, ui::Shift shift) override;
 
   void IgenBtnClick();
   void SizeBagageGrid();
@@ -74,6 +77,7 @@ class BagagePage : public ui::PageGame {
   QString BagageMessage(Outcome outcome);
 
   BagageBoard board;
+  ui::BoardCursor cursor;
   // True while a move runs and after the game has ended: the board takes no clicks.
   bool busy = false;
 

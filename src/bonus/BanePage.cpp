@@ -232,6 +232,7 @@ void BanePage::build(Form& window) {
   grid_->onMouseDown = [this](MouseButton b, Shift s, int x, int y) { BaneGridMouseDown(b, s, x, y); };
   grid_->onMouseMove = [this](Shift s, int x, int y) { BaneGridMouseMove(s, x, y); };
   grid_->onMouseUp = [this](MouseButton b, Shift s, int x, int y) { BaneGridMouseUp(b, s, x, y); };
+  cursor.attach(*grid_, kColumns, kRows, [this](int c, int r) { return grid_->cellRect(c, r); });
 
   bar_ = &window.get<ProgressBar>("BaneBar");
   bar_->setVertical(true);
@@ -240,6 +241,7 @@ void BanePage::build(Form& window) {
   fuelText_->setAutoSize(false);
   window.get<Image>("StifinderImg").stretch = true;
   window.get<SpeedButton>("IgenBtn2").onClick = [this] { IgenBtn2Click(); };
+  window.setTabOrder({"ReturBtn5", "IgenBtn2"});
 }
 
 // The board is sized and placed from the page's return button; the bar stands beside it.
@@ -294,6 +296,37 @@ void BanePage::IgenBtn2Click() {
 CellPos BanePage::cellAt(int x, int y) const {
   const QPoint p = grid_->cellAt(x, y);
   return {p.x(), p.y()};
+}
+
+void BanePage::keyDown(int& key, Shift shift) {
+  const QPoint step = BoardCursor::step(key);
+  if (shift.shift && !step.isNull() && cursor.shown() && cursor.boardKey(key)) {
+    key = 0;
+    if (shift.repeat || game_.BaneBusy || game_.RouteDone) return;
+    const CellPos from{cursor.cell().x(), cursor.cell().y()};
+    const CellPos to{from.col + step.x(), from.row + step.y()};
+    // Only an exchange the drag would make: a drag onto a piece that cannot move turns the
+    // piece when let go, which is a click's work, not this key's.
+    const CellPos source = game_.DragSource, target = game_.DragTarget;
+    game_.DragSource = from;
+    game_.DragTarget = to;
+    const bool swaps = BaneBoard::inside(to) && game_.CanSwapTrack();
+    game_.DragSource = source;
+    game_.DragTarget = target;
+    if (!swaps) return;
+    const QPoint a = cursor.centre();
+    cursor.moveTo(cursor.cell() + step);
+    const QPoint b = cursor.centre();
+    BaneGridMouseDown(MouseButton::Left, shift, a.x(), a.y());
+    BaneGridMouseMove(shift, b.x(), b.y());
+    BaneGridMouseUp(MouseButton::Left, shift, b.x(), b.y());
+    return;
+  }
+  cursor.keyDown(key, shift, [this, shift] {
+    const QPoint at = cursor.centre();
+    BaneGridMouseDown(MouseButton::Left, shift, at.x(), at.y());
+    BaneGridMouseUp(MouseButton::Left, shift, at.x(), at.y());
+  });
 }
 
 void BanePage::BaneGridMouseDown(MouseButton button, Shift, int x, int y) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "bonus/BaneRules.h"
+#include "ui/BoardCursor.h"
 #include "ui/PageGame.h"
 
 class QPainter;
@@ -57,6 +58,10 @@ class BanePage : public ui::PageGame, private BaneHost {
   void pageShown() override;
   bool timer1(int state) override;
   bool timer2(int state) override;
+  // Space or Return turns the piece under the cursor as a click does, with Shift the other
+  // way; Shift with an arrow key exchanges it with that neighbour as a drag does.
+  void keyDown(int& key, ui::Shift shift) override;
+  ui::BoardCursor cursor;
 
   void IgenBtn2Click();
   void BaneGridMouseDown(ui::MouseButton button, ui::Shift shift, int x, int y);

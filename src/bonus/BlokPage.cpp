@@ -150,6 +150,13 @@ void BlokPage::build(Form& window) {
   grid.onDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { drawCell(c, r, rect, p); };
   grid.onMouseMove = [this](Shift, int x, int y) { BlokGridMouseMove(x, y); };
   grid.onMouseDown = [this](MouseButton b, Shift, int x, int y) { BlokGridMouseDown(b, x, y); };
+  cursor.attach(grid, kBlokColumns, kBlokRows, [&grid](int c, int r) { return grid.cellRect(c, r); });
+  // The cursor is the hover cell: its group lights up as under the pointer.
+  cursor.onChange = [this] {
+    if (!cursor.shown()) return;
+    const QPoint at = cursor.centre();
+    BlokGridMouseMove(at.x(), at.y());
+  };
 
   auto& back = window.get<Image>("ReklameImg");
   back.stretch = true;
@@ -160,6 +167,7 @@ void BlokPage::build(Form& window) {
     for (QChar letter : {u'A', u'B', u'C'})
       window.get<Image>(BlokSignName(kind, letter)).onClick = [this, kind] { skiltClick(kind); };
   window.get<SpeedButton>("IgenBtn1").onClick = [this] { IgenBtn1Click(); };
+  window.setTabOrder({"ReturBtn4", "IgenBtn1"});
   for (const char* name : {"BlokpanelImg2", "Label22"})
     window.get<Control>(QString::fromLatin1(name)).onClick = [this] { BlokpanelImg2Click(); };
   window.get<Panel>("BlokPanel2").onClick = [this] { BlokpanelImg2Click(); };
@@ -227,10 +235,18 @@ void BlokPage::pageShown() {
   newGame(false, true);
 }
 
-void BlokPage::keyDown(int& key, Shift) {
-  if (key != kKeyBackspace) return;
-  Backspace();
-  key = 0;
+void BlokPage::keyDown(int& key, Shift shift) {
+  if (key == kKeyBackspace) {
+    Backspace();
+    key = 0;
+    return;
+  }
+  cursor.keyDown(key, shift, [this] {
+    const QPoint at = cursor.centre();
+    // A group that a removal just lit is lit again by the hover, as a pointer that stays.
+    BlokGridMouseMove(at.x(), at.y());
+    BlokGridMouseDown(MouseButton::Left, at.x(), at.y());
+  });
 }
 
 void BlokPage::newGame(bool replay, bool evenDuringRemoval) {

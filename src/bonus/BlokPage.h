@@ -9,6 +9,7 @@
 #include <array>
 
 #include "bonus/BlokRules.h"
+#include "ui/BoardCursor.h"
 #include "ui/Form.h"
 #include "ui/PageGame.h"
 
@@ -63,6 +64,8 @@ class BlokPage : public ui::PageGame {
   void setStatus(const QString& text);
 
   BlokGame game;
+  // The keyboard's hover cell: the group under it lights up; Space or Return removes it.
+  ui::BoardCursor cursor;
   // Picture index of the strip for kinds 0..3.
   std::array<int, 4> IconMap{};
   // Pictures are made when the page is first shown, not at start-up.

@@ -182,6 +182,7 @@ void GodsPage::build(Form& window) {
   grid.onDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { DrawWagonCell(c, r, rect, p); };
   window.get<Panel>("GodsPanel").setBevel(false);
   window.get<SpeedButton>("IgenBtn3").onClick = [this] { IgenBtn3Click(); };
+  window.setTabOrder({"ReturBtn6", "IgenBtn3"});
   window.get<SpeedButton>("LocoBtn").onClick = [this] { LocoBtnClick(); };
   for (const char* name : {"LastImg", "GodsPanelImg", "Label19"})
     if (auto* c = dynamic_cast<Control*>(window.find(QString::fromLatin1(name)))) c->setShowHint(true);
@@ -247,6 +248,10 @@ void GodsPage::pageHidden() {
 
 void GodsPage::keyDown(int& key, Shift) {
   if (key == kKeyEscape) return;  // the window's key: back to the start page
+  // Tab walks to the page's two buttons, and Return or Space click the one it reached.
+  if (key == kKeyTab) return;
+  const bool onButton = window_->get<Control>("ReturBtn6").focused() || window_->get<Control>("IgenBtn3").focused();
+  if (onButton && (key == kKeyReturn || key == kKeySpace)) return;
   auto& grid = window_->get<DrawGrid>("GodsGrid");
   if (!grid.focused()) grid.setFocus();
   GodsGridKeyDown(key);

@@ -95,6 +95,15 @@ void TMiniF::buildContent() {
   panel.onClick = [this] { Panel1Click(); };
   get<Label>("Panel1Text").setAutoSize(false);
   get<Timer>("Timer1").onTimer = [this] { Timer1Timer(); };
+  keyPreview = true;
+  onKeyDown = [this](int& key, Shift shift) { FormKeyDown(key, shift); };
+}
+
+void TMiniF::FormKeyDown(int& key, Shift shift) {
+  cursor.keyDown(key, shift, [this] {
+    const QPoint at = cursor.centre();
+    DrawGridMouseDown(MouseButton::Left, at.x(), at.y());
+  });
 }
 
 std::vector<int> TMiniF::availableSetUps() const {
@@ -129,6 +138,7 @@ bool TMiniF::SetUpMiniPuzzle(int number) {
   g.rowHeight = s.pieceHeight;
   g.colCount = s.columns;
   g.rowCount = s.rows;
+  cursor.attach(g, s.columns, s.rows, [&g](int c, int r) { return g.cellRect(c, r); });
   g.setLeft(0);
   g.setTop(0);
   g.fitToCells();

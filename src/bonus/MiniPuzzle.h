@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bonus/MiniGrid.h"
+#include "ui/BoardCursor.h"
 #include "ui/Form.h"
 
 namespace mini {
@@ -44,6 +45,9 @@ class TMiniF : public ui::Form {
   void DrawGridMouseDown(ui::MouseButton button, int x, int y);
   void Panel1Click();
   void Timer1Timer();
+  // Space or Return on the cursor's piece picks it, on another swaps the two, as clicks do.
+  void FormKeyDown(int& key, ui::Shift shift);
+  ui::BoardCursor cursor;
 
  private:
   void buildContent();

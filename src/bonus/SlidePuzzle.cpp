@@ -64,6 +64,24 @@ void TSlideF::buildContent() {
   text.setFont(get<Label>("Label1").font());
   text.setAutoSize(false);
   get<Timer>("Timer1").onTimer = [this] { Timer1Timer(); };
+  keyPreview = true;
+  onKeyDown = [this](int& key, Shift shift) { FormKeyDown(key, shift); };
+}
+
+void TSlideF::FormKeyDown(int& key, Shift) {
+  int dc = 0, dr = 0;
+  switch (key) {
+    case kKeyLeft: dc = -1; break;
+    case kKeyRight: dc = 1; break;
+    case kKeyUp: dr = -1; break;
+    case kKeyDown: dr = 1; break;
+    default: return;
+  }
+  key = 0;
+  // The tile that moves that way into the hole lies on the hole's other side.
+  const QPoint tile = grid.hole() - QPoint(dc, dr);
+  if (grid.at(tile.x(), tile.y()) < 0) return;
+  TableMouseDown(tile.x() * kCellSize + kCellSize / 2, tile.y() * kCellSize + kCellSize / 2);
 }
 
 void TSlideF::OpenSlidePuzzle(const Form& mainWindow) {

@@ -31,6 +31,9 @@ class TSlideF : public ui::Form {
   void FormShow();
   void FormClose();
   void TableMouseDown(int x, int y);
+  // An arrow key slides the tile beside the hole into it, the way the key points, as a
+  // click on that tile does.
+  void FormKeyDown(int& key, ui::Shift shift);
   void Timer1Timer();
 
   bool SlideTile(int column, int row);

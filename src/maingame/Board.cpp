@@ -46,6 +46,17 @@ bool CanSwap(Board& board, CellPos a, CellPos b) {
   return ok;
 }
 
+std::optional<SwapHint> FindLineSwap(const Board& board) {
+  Board scratch = board;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      for (const CellPos b : {CellPos{c + 1, r}, CellPos{c, r + 1}}) {
+        const CellPos a{c, r};
+        if (onBoard(b) && board.at(a).icon != board.at(b).icon && CanSwap(scratch, a, b)) return SwapHint{a, b};
+      }
+  return std::nullopt;
+}
+
 QString StarRuns(QString text) {
   for (QChar letter = u'A'; letter <= u'N'; letter = QChar(letter.unicode() + 1)) {
     for (int length : {5, 4, 3}) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "maingame/LevelCatalogue.h"
 
@@ -88,6 +89,15 @@ bool HasColumnLine(const Board& board, CellPos cell);
 // (kind 3) and no-cells (kind 4) never move; cells off the board are no move either.
 // The board is left as it was.
 bool CanSwap(Board& board, CellPos a, CellPos b);
+
+// A swap that makes a line, for the player's hint: the first pair of side neighbours in
+// reading order (each cell with the one to its right, then the one below) that CanSwap
+// allows, with icons that differ; none when no swap on the board makes a line.
+struct SwapHint {
+  CellPos a, b;
+  constexpr bool operator==(const SwapHint&) const = default;
+};
+std::optional<SwapHint> FindLineSwap(const Board& board);
 
 // The clearing pass's scratch table: every cell's icon, with 0 wherever a line of three or
 // more of one of the icons 1 to 14 runs through it. Runs are found as text: each row and

@@ -126,6 +126,8 @@ void MainGame::SetUpSprites() {
       moveSpriteTo(tileSpriteOf(c, r), c * kCellSize, r * kCellSize);
     }
   form_.get<Image>("TableImg").widget()->lower();
+  cursor.attach(form_.get<Panel>("Panel1"), kColumns, kRows,
+                [](int c, int r) { return QRect(c * kCellSize, r * kCellSize, kCellSize, kCellSize); });
 
   form_.get<Label>("Magicno").onClick = [this] { MagicClick(); };
 }

@@ -11,9 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "maingame/Board.h"
 #include "maingame/BoardArt.h"
+#include "ui/BoardCursor.h"
 #include "ui/Component.h"
 
 namespace ui {
@@ -133,6 +136,22 @@ class MainGame {
   void PersonImgClick();
   void TogImgMouseUp(int x, int y);
 
+  // ---- keys ----------------------------------------------------------------------------
+  // The board's cursor: Return presses the cell under it, as the left button does there;
+  // with an icon picked an arrow key swaps it with that neighbour as a drag onto it does.
+  ui::BoardCursor cursor;
+  // A key on the game page; true when the board took it (arrows, Return, H).
+  bool BoardKey(int& key, ui::Shift shift);
+  // A left press and release on the cell, as the mouse gives them.
+  void PressCell(CellPos cell);
+  // The picked icon dragged onto its side neighbour; false when that makes no line.
+  bool DragPickedTo(CellPos cell);
+  // H: one swap that makes a line pulses for a second; or a short note that there is none.
+  // Free, and no part of the rules: the board and its state stay as they are.
+  void ShowHint();
+  // The swap the hint shows now, if any.
+  std::optional<SwapHint> hintShown() const { return hintShown_; }
+
   // ---- clearing, prizes and refill ---------------------------------------------------
   void FindAndClearLines();
   void ClearCell(int col, int row, bool withSound);
@@ -214,6 +233,13 @@ class MainGame {
   const QImage& stripCell(const ui::Canvas& strip, int index);
   QHash<QPair<qint64, int>, QImage> stripCells_;
   bool spritesReady_ = false;
+  // The hint's pulse: its own timer, so that it shares none of the game's.
+  void hintTick();
+  std::unique_ptr<ui::Timer> hintTimer_;
+  std::optional<SwapHint> hintShown_;
+  int hintStep_ = 0;
+  bool hintNote_ = false;
+  std::unique_ptr<ui::BoardCursor> hintMarks_[2];
   int levelRun_ = 0;
   bool levelWon_ = false;
 };

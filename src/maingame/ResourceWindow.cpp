@@ -83,6 +83,8 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
       {.name = "la_level", .kind = Kind::Label},
       {.name = "lh_level", .kind = Kind::Label},
       {.name = "M1", .kind = Kind::Label},
+      // The hint's note when no swap makes a line.
+      {.name = "nohint", .kind = Kind::Label},
       {.name = "M2", .kind = Kind::Label},
       {.name = "M3a", .kind = Kind::Label},
       {.name = "M3b", .kind = Kind::Label},

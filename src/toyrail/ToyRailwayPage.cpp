@@ -147,6 +147,16 @@ void ToyRailwayPage::build(Form& window) {
 
   for (int i = 0; i < kPaletteButtons; ++i)
     get<SpeedButton>(names[i].constData()).onClick = [this, i] { PaletteClick(i); };
+  // Tab walks the page as it reads: back, the three file buttons, the palette row by row,
+  // the speed and the start button.
+  QStringList order{QStringLiteral("ReturBtn3"), QStringLiteral("toyresetbtn"), QStringLiteral("toyloadbtn"),
+                    QStringLiteral("toysavebtn")};
+  for (const QByteArray& n : names) order << QString::fromLatin1(n);
+  order << QStringLiteral("tintoyminusbtn") << QStringLiteral("TrackBar1") << QStringLiteral("tintoyplusbtn")
+        << QStringLiteral("TintoyStartBtn");
+  window.setTabOrder(order);
+  cursor.attach(get<Image>("TintoyLayout"), kCols, kRows,
+                [](int c, int r) { return QRect(c * kTile, r * kTile, kTile, kTile); });
   get<SpeedButton>("TintoyStartBtn").onClick = [this] { ToyTrainStartClick(); };
   get<SpeedButton>("toyresetbtn").onClick = [this] { ResetClick(); };
   get<SpeedButton>("toyloadbtn").onClick = [this] { LoadClick(); };
@@ -380,6 +390,26 @@ void ToyRailwayPage::PaletteClick(int button) {
   for (int i = 1; i < kCols; ++i)
     for (int j = 0; j < kRows; ++j) c.line(kTile * i, kTile * j + 12, kTile * i, kTile * j + 75, kGuideColour);
   cursors().set(kPlaceCursor);
+}
+
+void ToyRailwayPage::keyDown(int& key, Shift shift) {
+  const auto lay = [this] {
+    const QPoint at = cursor.centre();
+    PlaceTile(at.x(), at.y());
+  };
+  if (key == kKeyDelete && cursor.boardKey(key)) {
+    key = 0;
+    if (shift.repeat) return;
+    if (!cursor.shown()) {
+      cursor.show();
+      return;
+    }
+    // The eraser chosen and laid, as its two clicks do.
+    PaletteClick(0);
+    lay();
+    return;
+  }
+  cursor.keyDown(key, shift, lay);
 }
 
 void ToyRailwayPage::PlaceTile(int x, int y) {

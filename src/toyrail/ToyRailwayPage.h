@@ -12,6 +12,7 @@
 #include "toyrail/Layout.h"
 #include "toyrail/TrackMap.h"
 #include "toyrail/Train.h"
+#include "ui/BoardCursor.h"
 #include "ui/Form.h"
 #include "ui/PageGame.h"
 
@@ -46,6 +47,10 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   void pageShown() override;
   void pageHidden() override;
   bool timer1(int state) override;
+  // On the table the cursor shows where the chosen piece goes: Space or Return lays it
+  // there as a click does, Delete lays the eraser.
+  void keyDown(int& key, ui::Shift shift) override;
+  ui::BoardCursor cursor;
   void closing() override { train_.s.running = false; }
 
   // Filled in by the mini puzzle: opening it from the corner of the page, closing it when

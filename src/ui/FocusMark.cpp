@@ -32,25 +32,9 @@ class RingWidget : public QWidget {
   }
 
  protected:
-  // From the outside in: a 1 px ink line, a 2 px brass band with a lighter top, and a 1 px
-  // ink line on the control's own edge. Whole-pixel bands stay crisp at every ratio.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    const QRectF r(rect());
-    auto ring = [&](qreal inset, qreal width, const QBrush& brush, qreal radius) {
-      p.setPen(QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      const qreal a = inset + width / 2;
-      p.drawRoundedRect(r.adjusted(a, a, -a, -a), radius, radius);
-    };
-    QLinearGradient brass(0, 0, 0, height());
-    brass.setColorAt(0, kBrassLight);
-    brass.setColorAt(0.5, kBrassPale);
-    brass.setColorAt(1, kBrass);
-    ring(0, 1, kInk, 6);
-    ring(1, 2, brass, 5);
-    ring(3, 1, kInk, 4);
+    FocusMark::paintRing(p, QRectF(rect()));
   }
 };
 
@@ -153,6 +137,27 @@ Watcher* watcher() {
 }
 
 }  // namespace
+
+// From the outside in: a 1 px ink line, a 2 px brass band with a lighter top, and a 1 px
+// ink line on the control's own edge. Whole-pixel bands stay crisp at every ratio.
+void FocusMark::paintRing(QPainter& p, const QRectF& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  auto ring = [&](qreal inset, qreal width, const QBrush& brush, qreal radius) {
+    p.setPen(QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal a = inset + width / 2;
+    p.drawRoundedRect(r.adjusted(a, a, -a, -a), radius, radius);
+  };
+  QLinearGradient brass(0, r.top(), 0, r.bottom());
+  brass.setColorAt(0, kBrassLight);
+  brass.setColorAt(0.5, kBrassPale);
+  brass.setColorAt(1, kBrass);
+  ring(0, 1, kInk, 6);
+  ring(1, 2, brass, 5);
+  ring(3, 1, kInk, 4);
+  p.restore();
+}
 
 void FocusMark::install() { watcher(); }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 class QKeyEvent;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace ui {
@@ -32,6 +34,9 @@ class FocusMark {
   static QWidget* marked();
   // How far the ring reaches outside the control's edge, in pixels.
   static constexpr int kOutside = 3;
+  // Paints the ring inside `area`: a 1 px ink line, a 2 px brass band with a lighter top
+  // and a 1 px ink line, each on whole pixels. The board cursor wears the same ring.
+  static void paintRing(QPainter& painter, const QRectF& area);
 };
 
 }  // namespace ui

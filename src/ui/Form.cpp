@@ -168,9 +168,15 @@ Component& Form::add(std::unique_ptr<Component> c, Component* parent, bool visib
 }
 
 void Form::setTabOrder(std::initializer_list<const char*> names) {
+  QStringList list;
+  for (const char* name : names) list << QString::fromLatin1(name);
+  setTabOrder(list);
+}
+
+void Form::setTabOrder(const QStringList& names) {
   QWidget* previous = nullptr;
-  for (const char* name : names) {
-    auto& control = get<Control>(QString::fromLatin1(name));
+  for (const QString& name : names) {
+    auto& control = get<Control>(name);
     control.setTabStop(true);
     if (previous) QWidget::setTabOrder(previous, control.widget());
     previous = control.widget();

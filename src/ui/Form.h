@@ -54,6 +54,7 @@ class Form {
   Component& add(std::unique_ptr<Component> c, Component* parent, bool visible = true);
   // Makes the named controls tab stops (Control::setTabStop), reached by Tab in this order.
   void setTabOrder(std::initializer_list<const char*> names);
+  void setTabOrder(const QStringList& names);
 
   // Controls the first frame does not need are made later: `make` runs once, when a name
   // is looked up that is not among the components made so far, when every component is

@@ -8,6 +8,7 @@ namespace ui {
 int virtualKey(int qtKey);
 
 constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeySpace = 32;
@@ -15,6 +16,7 @@ constexpr int kKeyLeft = 37;
 constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
 constexpr int kKeyP = 80;
 constexpr int kKeyF1 = 112;
 

@@ -2,8 +2,9 @@
 # Starts the game in Xvfb with a fresh settings location, checks the window's client size,
 # opens every bonus page and the help page and returns with Escape, checks that nothing runs
 # while a page, the picture puzzle or the slide puzzle waits for the player, starts and leaves
-# a level and opens the help page with the keyboard alone, then closes the game with its exit
-# button and expects exit status 0 and a written settings file.
+# a level and opens the help page with the keyboard alone, plays one match-game move (the
+# hint's), one Blok removal, one Bagage move and one slide with keys only, then closes the
+# game with its exit button and expects exit status 0 and a written settings file.
 set -euo pipefail
 bin=$1
 for tool in Xvfb xdotool import compare; do
@@ -31,7 +32,8 @@ export DISPLAY=:$display
 unset QT_QPA_PLATFORM
 
 ini=$work/settings/rolvex.ini
-"$bin" "inifilename=$ini" >"$work/game.log" 2>&1 &
+# The puzzle aid writes what a player reads off the screen (the hint's cells) to the log.
+ROLVEX_PUZZLE_AID=1 "$bin" "inifilename=$ini" >"$work/game.log" 2>&1 &
 game=$!
 pids+=($game)
 
@@ -173,6 +175,129 @@ d=$(differs start keys-help)
 [ "${d:-0}" -gt 20000 ] || { echo "Tab, Tab and Return did not open the help page"; exit 1; }
 key Escape
 echo "keyboard: the Bane page opened again from its button, a level started and left, the help page opened and closed"
+
+# Boards played with keys alone. crop X Y W H NAME: a part of a shot (page coordinates).
+crop() { convert "$shots/$5.png" -crop "$3x$4+$(( $1 + 4 ))+$(( $2 + 4 ))" +repage "$shots/$5-part.png"; }
+part_differs() { compare -metric AE "$shots/$1-part.png" "$shots/$2-part.png" null: 2>&1 | sed 's/[^0-9].*//' || true; }
+fast() { # keys at a player's quick pace
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers --delay 120 "$@"
+  sleep 0.3
+}
+repeat() { local n=$1; shift; [ "$n" -gt 0 ] && fast $(for _ in $(seq "$n"); do echo "$@"; done) || true; }
+
+# The match game: the start button starts the level; H writes the hint's swap; the cursor
+# goes to the top-left corner (the arrows stop at the edges), walks to the hint's first
+# cell, Return picks the icon up and the arrow towards the second swaps them.
+click 150 55  # StartupBtn
+xdotool mousemove --window "$win" 700 10
+sleep 1.5
+key h
+hint=$(grep '^hint ' "$work/game.log" | tail -n1) || true
+[ -n "$hint" ] || { echo "H gave no hint"; cat "$work/game.log"; exit 1; }
+set -- $hint
+ac=$2; ar=$3; bc=$4; br=$5
+echo "match game: the hint swaps ($ac, $ar) and ($bc, $br)"
+sleep 1.2
+shot match-before
+repeat 13 Left
+repeat 10 Up
+repeat "$ac" Right
+repeat "$ar" Down
+fast Return
+sleep 1.5  # the first press starts the clock, which sets the scene first
+if [ "$bc" -gt "$ac" ]; then way=Right; elif [ "$bc" -lt "$ac" ]; then way=Left
+elif [ "$br" -gt "$ar" ]; then way=Down; else way=Up; fi
+fast "$way"
+sleep 3
+# A click beside the board puts the cursor away, so that only the board's own change counts.
+click 60 150
+xdotool mousemove --window "$win" 700 10
+sleep 0.3
+shot match-after
+crop 154 0 546 420 match-before; crop 154 0 546 420 match-after
+d=$(part_differs match-before match-after)
+echo "match game: $d board pixels changed by the move"
+[ "${d:-0}" -gt 300 ] || { echo "the keys made no move on the match board"; exit 1; }
+# Escape asks whether to leave the running level; Y in the question's window answers yes.
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+sleep 0.6
+slidewin=
+for w in $(xdotool search --onlyvisible --pid "$game"); do
+  case "$(xdotool getwindowname "$w")" in *puslespil*|*puzzle*) slidewin=$w ;; esac
+done
+question=$(xdotool search --onlyvisible --pid "$game" | grep -vx -e "$win" -e "${slidewin:-none}" | head -n1) || true
+[ -n "$question" ] || { echo "Escape did not ask whether to leave the level"; exit 1; }
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key --clearmodifiers y
+sleep 1
+shot match-left
+d=$(differs start match-left)
+[ "${d:-1}" -lt 2000 ] || { echo "Escape and Y did not leave the level ($d pixels differ)"; exit 1; }
+
+# Blok: the cursor to the bottom-left corner, then along the bottom row until a Space
+# takes a group down (a lone sign's Space changes nothing on the board).
+click 120 217
+xdotool mousemove --window "$win" 700 10
+sleep 1
+shot blok-open
+d=$(differs start blok-open)
+[ "${d:-0}" -gt 20000 ] || { echo "the Blok page did not open"; exit 1; }
+repeat 14 Left
+repeat 11 Down
+removed=
+for col in $(seq 0 13); do
+  sleep 0.3
+  shot blok-before; crop 56 88 489 384 blok-before
+  fast space
+  sleep 1
+  shot blok-after; crop 56 88 489 384 blok-after
+  d=$(part_differs blok-before blok-after)
+  if [ "${d:-0}" -gt 200 ]; then removed=$col; break; fi
+  fast Right
+done
+[ -n "$removed" ] || { echo "no Blok group was removed with Space"; exit 1; }
+echo "Blok: Space removed the group at column $removed of the bottom row"
+escape
+
+# Bagage: Space on every cell in turn: the first suitcase is picked up and the next free
+# cell it can reach takes it; the move's message appears under the board.
+click 120 310
+xdotool mousemove --window "$win" 700 10
+sleep 1
+shot bagage-before; crop 56 480 500 40 bagage-before
+d=$(differs start bagage-before)
+[ "${d:-0}" -gt 20000 ] || { echo "the Bagage page did not open"; exit 1; }
+repeat 6 Left
+repeat 6 Up
+for row in $(seq 0 5); do
+  if [ $((row % 2)) = 0 ]; then way=Right; else way=Left; fi
+  fast space $way space $way space $way space $way space $way space Down
+  sleep 0.3
+done
+sleep 1.5
+shot bagage-after; crop 56 480 500 40 bagage-after
+d=$(part_differs bagage-before bagage-after)
+echo "Bagage: $d pixels of the message line changed"
+[ "${d:-0}" -gt 100 ] || { echo "no Bagage move was made with keys"; exit 1; }
+escape
+shot bagage-left
+d=$(differs start bagage-left)
+[ "${d:-1}" -lt 2000 ] || { echo "Escape on the Bagage page did not return ($d pixels differ)"; exit 1; }
+
+# The slide puzzle (still open beside the game): the four arrows slide at least two tiles.
+[ -n "$slidewin" ] || { echo "the slide puzzle window is gone"; exit 1; }
+xdotool windowfocus --sync "$slidewin" 2>/dev/null || true
+sleep 0.3
+import -window "$slidewin" "$shots/slide-before.png"
+xdotool key --clearmodifiers --delay 200 Left Up Right Down
+sleep 0.5
+import -window "$slidewin" "$shots/slide-after.png"
+d=$(differs slide-before slide-after)
+echo "slide puzzle: $d pixels changed by the arrows"
+[ "${d:-0}" -gt 500 ] || { echo "the arrow keys slid no tile"; exit 1; }
+echo "keyboard: a match-game move, a Blok removal, a Bagage move and a slide"
 
 click 150 129  # ExitBtn
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

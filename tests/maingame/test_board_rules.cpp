@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,43 @@ TEST(SwapRules, LineTestsLookTwoCellsEachWay) {
   b.at(2, 0).icon = 7;
   for (int c : {0, 1, 2, 3, 4}) EXPECT_TRUE(HasRowLine(b, {c, 0})) << c;
   EXPECT_FALSE(HasColumnLine(b, {2, 0}));
+}
+
+// The hint shows the first legal swap in reading order, and none on a board where no
+// swap makes a line; a hint's swap is always one that CanSwap allows.
+TEST(SwapHint, FirstLegalSwapInReadingOrderOrNone) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<CellPos, char>> icons;  // letters put on the quiet board
+    std::vector<CellPos> locked;
+    std::optional<SwapHint> hint;
+  };
+  const Case cases[] = {
+      {"quiet board", {}, {}, std::nullopt},
+      {"down into a row", {{{3, 5}, 'G'}, {{4, 5}, 'G'}, {{5, 4}, 'G'}}, {}, SwapHint{{5, 4}, {5, 5}}},
+      {"locked mover", {{{3, 5}, 'G'}, {{4, 5}, 'G'}, {{5, 4}, 'G'}}, {{5, 4}}, std::nullopt},
+      {"locked partner", {{{3, 5}, 'G'}, {{4, 5}, 'G'}, {{5, 4}, 'G'}}, {{5, 5}}, std::nullopt},
+      {"right into a column", {{{2, 1}, 'H'}, {{2, 2}, 'H'}, {{1, 3}, 'H'}}, {}, SwapHint{{1, 3}, {2, 3}}},
+      {"the last corner", {{{12, 7}, 'K'}, {{12, 8}, 'K'}, {{11, 9}, 'K'}}, {}, SwapHint{{11, 9}, {12, 9}}},
+      {"first of two", {{{12, 7}, 'K'}, {{12, 8}, 'K'}, {{11, 9}, 'K'}, {{0, 0}, 'L'}, {{1, 1}, 'L'}, {{2, 0}, 'L'}},
+       {}, SwapHint{{1, 0}, {1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto rows = quietRows();
+    for (const auto& [at, letter] : c.icons) rows[at.row][at.col] = letter;
+    Board b = boardOf(rows);
+    for (const CellPos at : c.locked) b.at(at).kind = 3;
+    const Board before = b;
+    const std::optional<SwapHint> hint = FindLineSwap(b);
+    EXPECT_EQ(hint, c.hint);
+    if (hint) {
+      EXPECT_TRUE(sideNeighbours(hint->a, hint->b));
+      EXPECT_TRUE(CanSwap(b, hint->a, hint->b));
+    }
+    for (int col = 0; col < kColumns; ++col)
+      for (int row = 0; row < kRows; ++row) EXPECT_EQ(b.at(col, row).icon, before.at(col, row).icon);
+  }
 }
 
 TEST(NoLineAt, LooksOnlyLeftAndUp) {

@@ -404,6 +404,60 @@ bool saveOptions(mainwindow::TForm1& main, const QString& out, const char* lang)
   return ok;
 }
 
+// Every board as a keyboard player sees it: the cursor on the match board with an icon
+// picked and the hint's marks, on Blok, Bagage, Bane, the toy railway's table and the mini
+// puzzle.
+bool saveBoardKeys(mainwindow::TForm1& main, const QString& out, QLatin1String lang) {
+  bool ok = true;
+  ui::FocusMark::setKeyboardInUse(true);
+  auto& game = *main.mainGame;
+  auto ask = std::exchange(game.showDialogPanel, [](int) { return true; });
+  main.currentGame = 0;
+  main.currentLevel = 3;
+  main.StartupBtnClick();
+  game.cursor.showAt({4, 3});
+  game.PressCell({4, 3});
+  game.ShowHint();
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/keys-game-%2.png").arg(out, lang));
+  game.cursor.hide();
+  main.MenuBtnClick();
+  game.showDialogPanel = std::move(ask);
+
+  const std::pair<int, const char*> pages[] = {{6, "blok"}, {4, "bagage"}, {7, "bane"}, {5, "toyrail"}};
+  for (const auto& [n, name] : pages) {
+    main.showPage(n);
+    ui::BoardCursor* cursor = nullptr;
+    if (n == 6) cursor = &dynamic_cast<blok::BlokPage&>(*main.pageGame(n)).cursor;
+    if (n == 4) cursor = &dynamic_cast<bagage::BagagePage&>(*main.pageGame(n)).cursor;
+    if (n == 7) cursor = &dynamic_cast<bane::BanePage&>(*main.pageGame(n)).cursor;
+    if (n == 5) cursor = &dynamic_cast<toyrail::ToyRailwayPage&>(*main.pageGame(n)).cursor;
+    cursor->showAt({2, 3});
+    QApplication::processEvents();
+    ok &= save(main.widget(), QStringLiteral("%1/keys-%2-%3.png").arg(out, QLatin1String(name), lang));
+    cursor->hide();
+  }
+  // The toy railway's palette reached by Tab.
+  QApplication::setActiveWindow(main.widget());
+  main.get<ui::Control>("trackbtn5").setFocus();
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/keys-toyrail-palette-%2.png").arg(out, lang));
+  main.showPage(2);
+
+  auto& mini = static_cast<mini::TMiniF&>(*ui::Application::instance().find(QStringLiteral("MiniF")));
+  const auto setUps = mini.availableSetUps();
+  if (!setUps.empty()) {
+    mini.OpenMiniPuzzle(main, setUps.front());
+    mini.cursor.showAt({1, 1});
+    QApplication::processEvents();
+    ok &= save(mini.widget(), QStringLiteral("%1/keys-mini-%2.png").arg(out, lang));
+    mini.cursor.hide();
+    mini.close();
+  }
+  ui::FocusMark::setKeyboardInUse(false);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -455,6 +509,7 @@ int main(int argc, char** argv) {
     ok &= saveGods(main, out, QLatin1String(lang));
     ok &= saveMessages(main, out, lang);
     ok &= savePuzzles(main, out, QString::fromLatin1(lang));
+    ok &= saveBoardKeys(main, out, QLatin1String(lang));
   }
   main.get<ui::CheckBox>("DKRB").setChecked(true);
   main.DKRBClick();
