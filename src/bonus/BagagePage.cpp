@@ -40,9 +40,6 @@ constexpr int kSoundLost = 86;
 constexpr int kSoundTuneA = 26;
 constexpr int kSoundTuneB = 27;
 
-// The disc of an announcement: inset so that it is 12 pixels across at 64 and 10 at 48.
-int discInset(int cellSize) { return cellSize == 64 ? 26 : 19; }
-
 }  // namespace
 
 void BagagePage::build(Form& window) {
@@ -195,14 +192,7 @@ void BagagePage::DrawCell(int col, int row, const QRect& rect, QPainter& painter
     const qreal dpr = image.devicePixelRatio();
     painter.drawImage(QRectF(rect), image, QRectF(cell.kind * size * dpr, 0, size * dpr, size * dpr));
   }
-  if (cell.announced > 0 && cell.announced <= kSuitcaseKinds) {
-    const DiscColours& c = kDiscColours[cell.announced];
-    const int inset = discInset(size);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toQColor(c.outline), 1.5));
-    painter.setBrush(toQColor(c.fill));
-    painter.drawEllipse(QRectF(rect.adjusted(inset, inset, -inset, -inset)));
-  }
+  if (cell.announced > 0 && cell.announced <= kSuitcaseKinds) DrawAnnouncement(painter, rect, cell.announced, size);
 }
 
 void BagagePage::BagageGridMouseDown(MouseButton button, int x, int y) {

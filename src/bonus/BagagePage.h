@@ -54,6 +54,14 @@ struct DiscColours {
 inline constexpr std::array<DiscColours, 6> kDiscColours = {{
     {0, 0}, {128, 255}, {32768, 65280}, {32896, 65535}, {16711680, 16776960}, {8388736, 16711935}}};
 
+// Draws the announcement of suitcase `kind` (1..5) in the middle of `cell`, a square of
+// `cellSize` (64 or 48): the kind's coloured disc with the kind's own shape inside, so
+// that the shape, not only the colour, tells the kinds apart (a wide case with its handle,
+// the round hat box, the strapped trunk, the doctor's bag, the tall case).
+void DrawAnnouncement(QPainter& painter, const QRect& cell, int kind, int cellSize);
+// One announcement on a transparent square of `cellSize`, for checks and pictures.
+QImage AnnouncementPicture(int kind, int cellSize, qreal dpr = 1.0);
+
 class BagagePage : public ui::PageGame {
  public:
   // The services of the main window, which outlive the page.

@@ -64,6 +64,16 @@ QImage TileStrip(bool active) {
   return strip;
 }
 
+QImage CardBack(bool active) {
+  QImage back = render("board_cardback", QSize(kCell, kCell));
+  if (back.isNull()) back = blank(QSize(kCell, kCell));
+  if (!active) return back;
+  back = brightened(back);
+  QPainter p(&back);
+  p.drawImage(0, 0, render(kSelectFrame, QSize(kCell, kCell)));
+  return back;
+}
+
 QImage IconStrip() {
   QImage strip = blank(QSize(kIcons * kCell, kIconStripHeight));
   QPainter painter(&strip);
@@ -110,7 +120,7 @@ QStringList BoardArtIds() {
   QStringList ids;
   for (const char* id : kTileIds)
     if (id) ids << QString::fromLatin1(id);
-  ids << QString::fromLatin1(kSelectFrame);
+  ids << QString::fromLatin1(kSelectFrame) << QStringLiteral("board_cardback");
   for (int code = 1; code < kIcons; ++code)
     if (code != 15) ids << QStringLiteral("icons_%1").arg(code);
   ids << QStringLiteral("train_pointer");

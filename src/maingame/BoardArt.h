@@ -13,6 +13,9 @@ namespace maingame {
 // Six 42 x 42 tiles side by side (252 x 42): open, one, two and three layers, no cell, the
 // star burst; the active strip is the same tiles highlighted (chosen cell, warning blink).
 QImage TileStrip(bool active);
+// The back of a pairs card (42 x 42), plain or highlighted like the active tiles: the
+// tile of one layer shows it on a pairs level while the card lies face down.
+QImage CardBack(bool active);
 // Thirty icons at x = code * 42 on a strip of 1260 x 50 (the lower 8 rows stay empty);
 // codes 0 and 15 are blank.
 QImage IconStrip();

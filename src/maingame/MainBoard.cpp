@@ -8,6 +8,7 @@
 #include "maingame/ResourceWindow.h"
 #include "sound/SoundService.h"
 #include "ui/Form.h"
+#include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 
 namespace maingame {
@@ -23,6 +24,18 @@ constexpr int kSwapStepMs = 30;
 // The marker picture sits in the icon's top-right corner.
 constexpr int kMarkerSize = 16;
 constexpr int kMarkerLeft = kCellSize - kMarkerSize;
+
+// The back of a pairs card, plain and highlighted, made once per device pixel ratio.
+const QImage& cardBack(bool active) {
+  static QImage backs[2];
+  static qreal madeAt[2] = {0, 0};
+  const qreal dpr = ui::pixelRatio();
+  if (backs[active].isNull() || madeAt[active] != dpr) {
+    backs[active] = CardBack(active);
+    madeAt[active] = dpr;
+  }
+  return backs[active];
+}
 
 }  // namespace
 
@@ -159,7 +172,11 @@ void MainGame::DrawTile(int col, int row, bool active, int tile) {
   const int n = board.at(col, row).tileSprite;
   if (n < kFirstTileSprite) return;
   const Canvas& strip = res_->get<Image>(active ? "ActiveTiles" : "Tiles").canvas();
-  sprites_[n]->setPicture(stripCell(strip, tile));
+  // A pairs card lying face down shows its back; turned up, the plain plate under its picture.
+  if (tile == levels::kOneLayer && isPairsGame() && !board.at(col, row).faceUp)
+    sprites_[n]->setPicture(cardBack(active));
+  else
+    sprites_[n]->setPicture(stripCell(strip, tile));
   spriteState[n].picture = tile;
   spriteState[n].active = active;
 }

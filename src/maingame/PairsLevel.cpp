@@ -128,6 +128,11 @@ void MainGame::ShowCards() {
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const BoardCell& cell = board.at(c, r);
+      // The card's plate turns with it: its back while face down, the plain plate face up.
+      if (cell.kind == levels::kOneLayer) {
+        const int t = cell.tileSprite;
+        DrawTile(c, r, t >= kFirstTileSprite && spriteState[t].active, levels::kOneLayer);
+      }
       if (cell.faceUp) {
         spriteState[cell.sprite].marker = 0;
         DrawIcon(c, r, cell.icon);

@@ -940,3 +940,37 @@ TEST_F(GameTest, StartShowsNeitherThePreviousBoardNorItsClock) {
 }
 
 }  // namespace
+
+// The cards of a pairs level lie on an enamel back, not on the blank cream plate; a card
+// turned up shows the plate under its picture and turns back over when the next card
+// does not match.
+TEST_F(GameTest, PairsCardsShowTheirBackUntilTurnedUp) {
+  startLevel(2, 14);
+  ASSERT_TRUE(game->isPairsGame());
+  std::vector<CellPos> cards;
+  for (int c = 0; c < maingame::kColumns; ++c)
+    for (int r = 0; r < maingame::kRows; ++r)
+      if (game->board.at(c, r).kind == 1) cards.push_back({c, r});
+  ASSERT_GE(cards.size(), 2u);
+  const CellPos a = cards[0];
+  CellPos b = cards[1];
+  for (const CellPos& p : cards)
+    if (game->board.at(p).icon != game->board.at(a).icon) b = p;
+  ASSERT_NE(game->board.at(a).icon, game->board.at(b).icon);
+  auto tile = [&](CellPos p) { return game->sprite(game->board.at(p).tileSprite).canvas().image(); };
+  // Left of the emblem, inside the border: blue enamel on the back, cream on the plate.
+  auto bluish = [](const QImage& img) {
+    const QColor c = img.pixelColor(QPointF(9, 21).toPoint() * img.devicePixelRatio());
+    return c.blue() > c.red();
+  };
+  const QImage back = tile(a);
+  EXPECT_EQ(tile(b), back);
+  EXPECT_TRUE(bluish(back));
+  game->Image260Click(game->board.at(a).tileSprite);
+  ASSERT_TRUE(game->board.at(a).faceUp);
+  EXPECT_FALSE(bluish(tile(a))) << "a card turned up lies on the cream plate";
+  game->Image260Click(game->board.at(b).tileSprite);
+  ASSERT_FALSE(game->board.at(a).faceUp);
+  EXPECT_EQ(tile(a), back) << "no pair: the first card turns back over";
+  EXPECT_FALSE(bluish(tile(b)));
+}

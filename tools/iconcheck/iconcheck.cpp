@@ -2,17 +2,29 @@
 // colour (over its painted pixels) is compared pairwise within every station's letter set,
 // for normal vision and simulated protanopia, deuteranopia and tritanopia (the full-severity
 // matrices of Machado, Oliveira and Fernandes 2009, applied in linear RGB).
+// The bonus games' look-alikes are checked pair by pair as well: Bagage's announcement discs,
+// the Gods wagons and the Blok signs a game can show together. There a pair must stay apart
+// in lightness (the mean L* of the two pictures) or in shape (the share of the pictures'
+// pixels where one shows a mark, a pixel far from the picture's own middle lightness, an
+// outline or nothing, and the other does not), under each of the four visions.
 // Usage: rolvex_iconcheck [--sheet FILE.png] [--min-delta-e N] [--min-delta-l N]
-// Prints a table per station and exits 1 when a pair falls below the limits.
+//                         [--pair-min-l N] [--pair-min-shape PERCENT] [--markdown FILE.md]
+//                         [--bonus-sheet FILE.png]
+// Prints a table per station and per bonus set and exits 1 when a pair falls below the limits.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "bonus/BagagePage.h"
+#include "bonus/BlokRules.h"
 #include "ui/ArtCache.h"
 
 namespace {
@@ -100,18 +112,191 @@ QImage iconPicture(int code) {
   return ui::ArtCache::instance().render(QStringLiteral("icons_%1").arg(code), QSize(kCell, kCell));
 }
 
+// --- the bonus sets ---------------------------------------------------------------------
+
+// How far two pixels' lightness, each against its own picture's mean, must stand apart to
+// count as a difference in shape: about the step the eye sees at a glance.
+constexpr double kShapeStep = 20;
+
+// A picture as one vision sees it: per pixel its lightness against the picture's mean
+// (NaN where the picture is empty), and the coverage-weighted mean lightness.
+struct Seen {
+  std::vector<double> relative;
+  double meanL = 0;
+};
+
+Seen seen(const QImage& picture, const Matrix& m) {
+  const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+  Seen out;
+  out.relative.assign(size_t(img.width()) * img.height(), std::nan(""));
+  double sum = 0, w = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.alphaF() <= 0) continue;
+      auto s = simulate(m, toLinear(c.redF()), toLinear(c.greenF()), toLinear(c.blueF()));
+      const double l =
+          labOfLinear(std::clamp(s[0], 0.0, 1.0), std::clamp(s[1], 0.0, 1.0), std::clamp(s[2], 0.0, 1.0)).l;
+      sum += c.alphaF() * l;
+      w += c.alphaF();
+      if (c.alphaF() >= 0.5) out.relative[size_t(y) * img.width() + x] = l;
+    }
+  out.meanL = w > 0 ? sum / w : 0;
+  for (double& l : out.relative) l -= out.meanL;
+  return out;
+}
+
+// Shape apart: the share (in %) of the pixels either picture covers where only one of them
+// covers it, or where their light-and-dark patterns (each pixel against its picture's mean)
+// differ by a visible step. Equal pictures in other colours score 0; a dark mark moved or
+// reshaped, or a light mark where the other has a dark one, counts.
+double shapeApart(const Seen& a, const Seen& b) {
+  int either = 0, differ = 0;
+  for (size_t i = 0; i < std::min(a.relative.size(), b.relative.size()); ++i) {
+    const bool inA = !std::isnan(a.relative[i]), inB = !std::isnan(b.relative[i]);
+    if (!inA && !inB) continue;
+    ++either;
+    if (inA != inB || std::abs(a.relative[i] - b.relative[i]) >= kShapeStep) ++differ;
+  }
+  return either ? 100.0 * differ / either : 0;
+}
+
+struct Member {
+  QString name;
+  QImage picture;
+};
+struct PairSet {
+  QString title;
+  std::vector<Member> members;
+  std::vector<std::pair<int, int>> pairs;
+};
+
+std::vector<std::pair<int, int>> everyPair(int n) {
+  std::vector<std::pair<int, int>> pairs;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) pairs.emplace_back(i, j);
+  return pairs;
+}
+
+std::vector<PairSet> bonusSets() {
+  std::vector<PairSet> sets;
+  static const char* const kCases[] = {"", "red", "green", "yellow", "blue", "purple"};
+  for (int size : {64, 48}) {
+    PairSet discs{QStringLiteral("Bagage announcement discs, %1 px cells").arg(size), {}, {}};
+    for (int kind = 1; kind <= bagage::kSuitcaseKinds; ++kind)
+      discs.members.push_back({QString::fromLatin1(kCases[kind]),
+                               bagage::AnnouncementPicture(kind, size).copy(size / 2 - 8, size / 2 - 8, 16, 16)});
+    discs.pairs = everyPair(int(discs.members.size()));
+    sets.push_back(discs);
+  }
+  PairSet wagons{QStringLiteral("Gods wagons"), {}, {}};
+  for (int k = 1; k <= 13; ++k)
+    wagons.members.push_back({QStringLiteral("w%1").arg(k),
+                              ui::ArtCache::instance().render(QStringLiteral("gods_wagon_%1").arg(k), QSize(53, 45))});
+  wagons.pairs = everyPair(int(wagons.members.size()));
+  sets.push_back(wagons);
+  // Blok: each of the three kinds shows one of its three signs, so every sign of one kind
+  // may stand beside every sign of another.
+  PairSet signs{QStringLiteral("Blok signs"), {}, {}};
+  for (int kind = 1; kind <= 3; ++kind)
+    for (QChar letter : {u'A', u'B', u'C'}) {
+      const int index = blok::BlokIconIndex(kind, letter);
+      signs.members.push_back({QStringLiteral("%1%2 (sign %3)").arg(kind).arg(letter).arg(index),
+                               ui::ArtCache::instance().render(QStringLiteral("signs_%1").arg(index), QSize(34, 34))});
+    }
+  for (int i = 0; i < 9; ++i)
+    for (int j = i + 1; j < 9; ++j)
+      if (i / 3 != j / 3) signs.pairs.emplace_back(i, j);
+  sets.push_back(signs);
+  return sets;
+}
+
+// Prints every pair of every bonus set (and writes them as Markdown tables when `markdown`
+// is named); false when a pair is apart neither in lightness nor in shape for some vision.
+bool checkBonusSets(double minL, double minShape, const QString& markdown) {
+  QString md;
+  QTextStream out(&md);
+  bool ok = true;
+  for (const PairSet& set : bonusSets()) {
+    std::printf("%s (dL = lightness apart, shape = %% of pixels apart)\n", qPrintable(set.title));
+    out << "#### " << set.title << "\n\n| pair |";
+    for (const Vision& v : kVisions) out << " " << v.name << " |";
+    out << " |\n|---|---|---|---|---|---|\n";
+    std::vector<std::vector<Seen>> seenBy(std::size(kVisions));
+    for (size_t v = 0; v < std::size(kVisions); ++v)
+      for (const Member& m : set.members) seenBy[v].push_back(seen(m.picture, kVisions[v].m));
+    for (auto [i, j] : set.pairs) {
+      const QString pair = set.members[i].name + QStringLiteral(" / ") + set.members[j].name;
+      std::printf("  %-26s", qPrintable(pair));
+      out << "| " << pair << " |";
+      bool pairOk = true;
+      for (size_t v = 0; v < std::size(kVisions); ++v) {
+        const double dl = std::abs(seenBy[v][i].meanL - seenBy[v][j].meanL);
+        const double shape = shapeApart(seenBy[v][i], seenBy[v][j]);
+        const bool apart = dl >= minL || shape >= minShape;
+        pairOk = pairOk && apart;
+        std::printf("  %s dL %5.1f shape %3.0f%%%s", kVisions[v].name, dl, shape, apart ? "" : " !");
+        out << QStringLiteral(" %1 / %2 %%3 |").arg(dl, 0, 'f', 1).arg(qRound(shape)).arg(apart ? "" : " **!**");
+      }
+      ok = ok && pairOk;
+      std::printf("  %s\n", pairOk ? "" : "TOO CLOSE");
+      out << (pairOk ? " ok |" : " **too close** |") << "\n";
+    }
+    out << "\n";
+  }
+  out.flush();
+  if (!markdown.isEmpty()) {
+    QFile file(markdown);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) file.write(md.toUtf8());
+  }
+  return ok;
+}
+
+// One block per bonus set: a row per vision, each picture at three times its size with
+// its pixels kept square, so that what a 1x screen shows can be judged.
+void writeBonusSheet(const QString& file) {
+  const std::vector<PairSet> sets = bonusSets();
+  const int scale = 3, gap = 6;
+  int width = 0, height = 0;
+  for (const PairSet& set : sets) {
+    const QSize cell = set.members.front().picture.size();
+    width = std::max(width, int(set.members.size()) * (cell.width() * scale + gap));
+    height += int(std::size(kVisions)) * (cell.height() * scale + gap) + 3 * gap;
+  }
+  QImage sheet(width, height, QImage::Format_ARGB32);
+  sheet.fill(QColor(0xB0, 0x9C, 0x7E));
+  QPainter p(&sheet);
+  int y = 0;
+  for (const PairSet& set : sets) {
+    const QSize cell = set.members.front().picture.size() * scale;
+    for (const Vision& v : kVisions) {
+      for (size_t i = 0; i < set.members.size(); ++i)
+        p.drawImage(QRect(QPoint(int(i) * (cell.width() + gap), y), cell), simulated(set.members[i].picture, v.m));
+      y += cell.height() + gap;
+    }
+    y += 3 * gap;
+  }
+  p.end();
+  sheet.save(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QString sheetFile;
-  double minDeltaE = 0, minDeltaL = 0;
+  QString markdown, bonusSheet;
+  double minDeltaE = 0, minDeltaL = 0, pairMinL = 0, pairMinShape = 0;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--sheet")) sheetFile = args[++i];
     else if (args[i] == QLatin1String("--min-delta-e")) minDeltaE = args[++i].toDouble();
     else if (args[i] == QLatin1String("--min-delta-l")) minDeltaL = args[++i].toDouble();
+    else if (args[i] == QLatin1String("--pair-min-l")) pairMinL = args[++i].toDouble();
+    else if (args[i] == QLatin1String("--pair-min-shape")) pairMinShape = args[++i].toDouble();
+    else if (args[i] == QLatin1String("--markdown")) markdown = args[++i];
+    else if (args[i] == QLatin1String("--bonus-sheet")) bonusSheet = args[++i];
   }
 
   // Each icon's mean lightness as each eye sees it: the number to steer when redrawing.
@@ -160,6 +345,8 @@ int main(int argc, char** argv) {
     std::printf("prize %d against the no-entry sign: dE %.1f (closest over the four visions) %s\n", prize, worst,
                 pass ? "" : "TOO CLOSE");
   }
+  ok = checkBonusSets(pairMinL, pairMinShape, markdown) && ok;
+  if (!bonusSheet.isEmpty()) writeBonusSheet(bonusSheet);
 
   if (!sheetFile.isEmpty()) {
     // One row per vision, the fourteen match icons and the three prizes.
