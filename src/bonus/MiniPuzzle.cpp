@@ -2,10 +2,7 @@
 // timed finish.
 #include "bonus/MiniPuzzle.h"
 
-#include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QTime>
 
 #include <algorithm>
 #include <map>
@@ -78,11 +75,11 @@ bool holds(const QSizeF& logical, const PuzzleSpec& s) {
   return s.left + s.width() <= logical.width() + 0.5 && s.top + s.height() <= logical.height() + 0.5;
 }
 
-// The time taken, written as a time of day in the system's format (without a time zone).
+// The time taken as minutes and seconds, "1:23", "0:07" or "75:00": a duration, written the
+// same in every locale (a clock time would read "12:01:23 AM" on a 12-hour clock).
 QString elapsedText(std::int64_t ms) {
-  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
-  return QLocale::system().toString(QTime(0, 0).addMSecs(int(ms % 86'400'000)), format.trimmed());
+  const std::int64_t seconds = std::max<std::int64_t>(ms, 0) / 1000;
+  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace

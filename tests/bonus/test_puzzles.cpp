@@ -1,6 +1,7 @@
 // The two puzzle windows on the whole program in virtual time: opening and placing them, the
 // slide puzzle's watched shuffle and moves, the mini puzzle's swaps and its timed finish,
 // and what the player reads in both languages.
+#include <QLocale>
 #include <QWidget>
 #include <algorithm>
 #include <set>
@@ -357,6 +358,36 @@ TEST_F(PuzzleTest, SetUpOneIsAFourByThreeGridThatLosesItsLinesWhenSolved) {
   fake.clock->advance(1);
   EXPECT_FALSE(mini().visible());
   EXPECT_EQ(timer(mini()).tag(), 0);
+}
+
+// The finish time is a duration, minutes and seconds, whatever the locale's clock: one of
+// 12 hours, the Danish one, and one with digits of its own. Seconds are whole ones gone by.
+// CMakeLists.txt runs this once more under a system locale with a 12-hour clock.
+TEST_F(PuzzleTest, MiniPuzzleTimeIsMinutesAndSecondsInEveryLocale) {
+  struct Case {
+    int ms;  // from the shuffle to the last swap; the message comes 10 ms later
+    const char* shown;
+  };
+  const Case cases[] = {{7'000, "0:07"}, {59'985, "0:59"}, {83'000, "1:23"}, {3'725'000, "62:05"}};
+  const QLocale before;
+  for (const char* locale : {"en_US", "da_DK", "ar_EG"}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    for (bool danish : {false, true}) {
+      useLanguage(danish);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << locale << (danish ? " DK " : " UK ") << c.ms);
+        mini().OpenMiniPuzzle(main(), 2);
+        fake.clock->advance(c.ms);
+        solveByHand();
+        ASSERT_EQ(timer(mini()).tag(), 10);
+        fake.clock->advance(10);
+        EXPECT_EQ(mini().get<ui::Label>("Panel1Text").caption().toStdString(),
+                  std::string(danish ? "Flot! Din tid: " : "Well done! Your time: ") + c.shown);
+        mini().close();
+      }
+    }
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(PuzzleTest, MiniPuzzleClicksChooseSwapAndDuringTheFinish) {
