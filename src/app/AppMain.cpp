@@ -24,6 +24,7 @@
 #include "settings/FormState.h"
 #include "settings/SettingsStore.h"
 #include "texts/Language.h"
+#include "toyrail/ToyArt.h"
 #include "toyrail/ToyRailwayPage.h"
 #include "ui/ArtCache.h"
 #include "ui/GameStyle.h"
@@ -41,6 +42,7 @@ void createForms() {
   a.create<mainwindow::TForm1>();
   a.create<resources::TRes>();
   mini::AddPictureSource(&resources::RenderScenePicture);
+  mini::AddPictureSource(&toyrail::PuzzlePicture);
   a.create<dialog::TTogDlg>();
   a.create<buttonpictures::TBonusF>();
   a.create<toyrail::TTintoyF>();

@@ -9,7 +9,9 @@
 namespace mini {
 
 // The makers are invented: the toys on the game's pictures are its own, and the captions
-// name them as the hints of the start page and the Gods page do.
+// name them as the hints of the start page and the Gods page do. The tabletop railway has a
+// photograph of its own: the pairs game's reward board (TableBG6) must stay calm under the
+// cards, and a calm picture cut into pieces gives pieces nobody can tell apart.
 const std::array<PuzzleSpec, kSetUpCount> kPuzzleSpecs{{
     {66, 66, 4, 3, "TintoyImg", 433, 346, {"Made in China", "", ""}},
     {60, 56, 6, 4, "Introimg1", 4, 318,
@@ -20,7 +22,7 @@ const std::array<PuzzleSpec, kSetUpCount> kPuzzleSpecs{{
      {"Holm Brothers A 1", "Passenger Coach", "1936, Holm Brothers Tinworks, Odense"}},
     {57, 64, 6, 3, "LastImg", 4, 28,
      {"Holm Brothers", "Flat Car", "1938, Holm Brothers Tinworks, Odense"}},
-    {64, 67, 6, 4, "TableBG6", 125, 30, {"Skovly Tabletop Railway", "", ""}},
+    {64, 67, 6, 4, "MiniTabletopImg", 0, 0, {"Skovly Tabletop Railway", "", ""}},
     {62, 66, 6, 4, "MiniToyRailImg", 0, 0, {"Aldersgate Clockwork Railways", "", ""}},
 }};
 

@@ -2,12 +2,10 @@
 // timed finish.
 #include "bonus/MiniPuzzle.h"
 
-#include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QTime>
 
 #include <algorithm>
+#include <map>
 
 #include "bonus/GodsPage.h"
 #include "bonus/PuzzleWindow.h"
@@ -37,37 +35,61 @@ std::vector<PictureSource>& addedSources() {
 
 // A source picture by its name, drawn at `dpr` where the art allows: a named picture of the
 // art cache, of an added source, of the Gods page, or else the picture control of that
-// name on any window. Null when none exists or it is still blank.
-QImage sourcePicture(const QString& name, qreal dpr) {
+// name on any window. Null when none exists or it is still blank. `drawn` tells whether it
+// came from the art, whose pictures never change size.
+QImage sourcePicture(const QString& name, qreal dpr, bool* drawn = nullptr) {
   std::vector<PictureSource> sources{&ui::picture};
   sources.insert(sources.end(), addedSources().begin(), addedSources().end());
   sources.push_back(&gods::GodsPicture);
+  if (drawn) *drawn = true;
   for (PictureSource draw : sources)
     if (QImage image = draw(name, dpr); !image.isNull()) return image;
+  if (drawn) *drawn = false;
   for (const auto& form : Application::instance().forms())
     if (auto* control = dynamic_cast<Image*>(form->find(name)); control && !control->canvas().isEmpty())
       return control->canvas().image();
   return {};
 }
 
-bool holds(const QImage& source, const PuzzleSpec& s) {
-  if (source.isNull()) return false;
-  const QSizeF logical = QSizeF(source.size()) / source.devicePixelRatio();
+QSizeF logicalSize(const QImage& image) {
+  return image.isNull() ? QSizeF() : QSizeF(image.size()) / image.devicePixelRatio();
+}
+
+// The sizes of the pictures drawn from the art, found once: opening the puzzle then draws
+// only the picture it cuts, not all seven to see which exist.
+std::map<QString, QSizeF>& drawnSizes() {
+  static std::map<QString, QSizeF> sizes;
+  return sizes;
+}
+
+QSizeF sourceSize(const QString& name) {
+  if (auto it = drawnSizes().find(name); it != drawnSizes().end()) return it->second;
+  bool drawn = false;
+  const QSizeF size = logicalSize(sourcePicture(name, 1.0, &drawn));
+  if (drawn) drawnSizes()[name] = size;
+  return size;
+}
+
+bool holds(const QSizeF& logical, const PuzzleSpec& s) {
+  if (logical.isEmpty()) return false;
   return s.left + s.width() <= logical.width() + 0.5 && s.top + s.height() <= logical.height() + 0.5;
 }
 
-// The time taken, written as a time of day in the system's format (without a time zone).
+// The time taken as minutes and seconds, "1:23", "0:07" or "75:00": a duration, written the
+// same in every locale (a clock time would read "12:01:23 AM" on a 12-hour clock).
 QString elapsedText(std::int64_t ms) {
-  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
-  return QLocale::system().toString(QTime(0, 0).addMSecs(int(ms % 86'400'000)), format.trimmed());
+  const std::int64_t seconds = std::max<std::int64_t>(ms, 0) / 1000;
+  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
 
 void AddPictureSource(PictureSource source) {
   auto& sources = addedSources();
-  if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
+  if (std::find(sources.begin(), sources.end(), source) == sources.end()) {
+    sources.push_back(source);
+    drawnSizes().clear();
+  }
 }
 
 TMiniF::TMiniF() : Form(QStringLiteral("MiniF"), QStringLiteral("TMiniF")) {
@@ -110,7 +132,7 @@ std::vector<int> TMiniF::availableSetUps() const {
   std::vector<int> found;
   for (int n = 1; n <= kSetUpCount; ++n) {
     const PuzzleSpec& s = kPuzzleSpecs[n - 1];
-    if (holds(sourcePicture(QString::fromLatin1(s.source), 1.0), s)) found.push_back(n);
+    if (holds(sourceSize(QString::fromLatin1(s.source)), s)) found.push_back(n);
   }
   return found;
 }
@@ -127,7 +149,7 @@ bool TMiniF::SetUpMiniPuzzle(int number) {
   const PuzzleSpec& s = kPuzzleSpecs[number - 1];
   const qreal dpr = puzzles::pictureRatio();
   const QImage source = sourcePicture(QString::fromLatin1(s.source), dpr);
-  if (!holds(source, s)) return false;
+  if (!holds(logicalSize(source), s)) return false;
   setUp = number;
   setCaption(QString::fromStdString(windowCaption(s)));
   grid.setUp(s.columns, s.rows);

@@ -53,8 +53,9 @@ constexpr ScenePictureArt kScenePictures[] = {
     {"Tog2", "train_2", kTrainW, kTrainH},
     {"Tog3", "train_3", kTrainW, kTrainH},
     {"Tog4", "train_4", kTrainW, kTrainH},
-    // The mini puzzle's photograph of a toy railway.
+    // The mini puzzle's photographs of toy railways.
     {"MiniToyRailImg", "puzzle_toyrail", 372, 264},
+    {"MiniTabletopImg", "puzzle_tabletop", 384, 268},
 };
 
 }  // namespace

@@ -17,8 +17,9 @@ class TRes : public ui::Form {
   // start page nothing.
   void LoadBoardPictures();
   // A scene picture by its name (SpilBG1 to SpilBG8, SpilBG7A, TableBG6, SpilMG1 to SpilMG5,
-  // SpilMG7, SpilMG7A, Person1 to Person3, person4 to person7, Tog1 to Tog4), drawn the
-  // first time a scene asks for it: the stations are big, and the start page needs none.
+  // SpilMG7, SpilMG7A, Person1 to Person3, person4 to person7, Tog1 to Tog4, and the mini
+  // puzzle's MiniToyRailImg and MiniTabletopImg), drawn the first time it is asked for: the
+  // stations are big, and the start page needs none.
   const ui::Image& ScenePicture(const QString& name);
 
  private:

@@ -50,8 +50,20 @@ QImage LokFramesStrip(qreal dpr) {
   return strip;
 }
 
-QImage TablePicture(qreal dpr) {
-  return ui::ArtCache::instance().render(QStringLiteral("toyrail_table"), QSize(700, 545), dpr);
+QImage TablePicture(qreal dpr, bool guides) {
+  constexpr QSize kPage(700, 545);
+  auto& art = ui::ArtCache::instance();
+  QImage table = art.render(QStringLiteral("toyrail_table"), kPage, dpr);
+  if (table.isNull()) return table;
+  QPainter p(&table);
+  // The guides lie on the table top, under what stands on it.
+  if (guides) p.drawImage(QPointF(0, 0), art.render(QStringLiteral("toyrail_table_guides"), kPage, dpr));
+  p.drawImage(QPointF(0, 0), art.render(QStringLiteral("toyrail_table_items"), kPage, dpr));
+  return table;
+}
+
+QImage PuzzlePicture(const QString& name, qreal dpr) {
+  return name == QLatin1String("TintoyImg") ? TablePicture(dpr, false) : QImage();
 }
 
 QImage TrackTilesImage() {
@@ -89,7 +101,8 @@ QImage PlaceCursorPicture(qreal dpr) {
 }
 
 QStringList ToyArtIds() {
-  QStringList ids{QStringLiteral("toyrail_loco"), QStringLiteral("toyrail_table"), QStringLiteral("toyrail_glyph"),
+  QStringList ids{QStringLiteral("toyrail_loco"), QStringLiteral("toyrail_table"), QStringLiteral("toyrail_table_guides"),
+                  QStringLiteral("toyrail_table_items"), QStringLiteral("toyrail_glyph"),
                   QStringLiteral("toyrail_glyph_erase"),  QStringLiteral("toyrail_marker_note"), QStringLiteral("toyrail_marker_key"),
                   QStringLiteral("toyrail_cursor_place")};
   for (int k = 1; k < kTileKinds; ++k) ids << tileId(k);

@@ -15,8 +15,12 @@ namespace toyrail {
 QImage LayoutTilesStrip(qreal dpr = 1.0);
 // 36 frames of 69 x 69; frame k points k x 10 degrees clockwise from east.
 QImage LokFramesStrip(qreal dpr = 1.0);
-// The page picture, 700 x 545: a grey table top with the tin toy in its lower right.
-QImage TablePicture(qreal dpr = 1.0);
+// The page picture, 700 x 545: a grey table top with the tin toy in its lower right, and
+// with `guides` the editor's dashed frame round the cells where tiles go.
+QImage TablePicture(qreal dpr = 1.0, bool guides = true);
+// The toy railway's pictures the mini puzzle cuts, by control name: "TintoyImg" is the page
+// picture as the player sees the table, without the editor's guides. Null for other names.
+QImage PuzzlePicture(const QString& name, qreal dpr);
 // The track-map tiles as a picture (page pixels, never scaled).
 QImage TrackTilesImage();
 // "note" (the sound marker) or "key" (the wind marker), 40 x 40.

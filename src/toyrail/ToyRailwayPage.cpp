@@ -29,6 +29,9 @@ constexpr int kPaletteButtons = 14;
 constexpr int kLokoHiddenTop = -100;
 constexpr int kContinueDelayMs = 200;
 constexpr int kNewRunDelayMs = 10;
+// Label25's text ends this far in from the page's right edge, clear of the table's rim.
+constexpr int kFileNameRight = 700 - 4;
+constexpr QLatin1String kUnsavedMark(" *");
 // Where a marker's picture may be put on the screen; its stored position is kept whatever
 // a file said, only the widget stays within reach of Qt's coordinates.
 constexpr int kMarkerShowLimit = 30000;
@@ -306,7 +309,9 @@ void ToyRailwayPage::UpdateMarkerZones() { train_.UpdateMarkerZones(layout.sound
 void ToyRailwayPage::InitToyRailway() {
   defaultCursor_ = cursors().current();
   get<TrackBar>("TrackBar1").setPosition(tintoyForm().tag());
-  get<Label>("Label25").setCaption(QString());
+  fileName_.clear();
+  unsaved_ = false;
+  showFileName();
   for (int i = 0; i < kPaletteButtons; ++i) {
     auto& b = get<SpeedButton>(QStringLiteral("trackbtn%1").arg(i).toLatin1().constData());
     b.setShowHint(true);
@@ -421,9 +426,28 @@ void ToyRailwayPage::PlaceTile(int x, int y) {
   RedrawLayout();
   cursors().set(defaultCursor_);
   SelectedTile = -1;
-  auto& name = get<Label>("Label25");
-  if (!name.caption().isEmpty() && !name.caption().contains(QStringLiteral(" *")))
-    name.setCaption(name.caption() + QStringLiteral(" *"));
+  if (!fileName_.isEmpty() && !unsaved_) {
+    unsaved_ = true;
+    showFileName();
+  }
+}
+
+void ToyRailwayPage::showFileName(const QString& path) {
+  fileName_ = QFileInfo(path).fileName();
+  unsaved_ = false;
+  showFileName();
+}
+
+// The name keeps room for the mark whether it shows or not, so placing a tile adds the
+// mark without shortening the name; a long name loses its middle.
+void ToyRailwayPage::showFileName() {
+  auto& label = get<Label>("Label25");
+  if (fileName_.isEmpty()) {
+    label.setCaption(QString());
+    return;
+  }
+  const int room = kFileNameRight - label.left() - (label.textWidth(kUnsavedMark) - label.textWidth(QString()));
+  label.setCaption(label.elidedMiddle(fileName_, room) + (unsaved_ ? kUnsavedMark : QString()));
 }
 
 void ToyRailwayPage::markerDown(Image& marker, MarkerPos& pos, int x, int y) {
@@ -461,7 +485,7 @@ void ToyRailwayPage::LoadClick() {
   stopTrain();
   if (LoadLayoutFile()) {
     auto& open = tintoyForm().get<FileDialog>("OpenDialog1");
-    get<Label>("Label25").setCaption(QFileInfo(open.fileName).fileName());
+    showFileName(open.fileName);
     tintoyForm().get<FileDialog>("SaveDialog1").fileName = open.fileName;
   }
   RedrawLayout();
@@ -511,7 +535,7 @@ void ToyRailwayPage::SaveClick() {
   if (!SaveLayoutFile()) return;
   auto& save = tintoyForm().get<FileDialog>("SaveDialog1");
   tintoyForm().get<FileDialog>("OpenDialog1").fileName = save.fileName;
-  get<Label>("Label25").setCaption(QFileInfo(save.fileName).fileName());
+  showFileName(save.fileName);
 }
 
 bool ToyRailwayPage::SaveLayoutFile() {

@@ -92,6 +92,10 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   void pause(int ms) override;
   bool quitting() override;
 
+  // Label25: the layout file's name (`path` without its folder) and the mark of changes
+  // since it was loaded or saved.
+  void showFileName(const QString& path);
+  void showFileName();
   void ensureArt();
   void placeMarkers();
   void stopTrain();
@@ -117,6 +121,8 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   bool artReady_ = false;
   qreal artRatio_ = 0;
   bool starting_ = false;
+  QString fileName_;
+  bool unsaved_ = false;
   QImage tiles_;
   std::vector<QImage> frames_;
 };

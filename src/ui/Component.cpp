@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -361,6 +362,27 @@ void Label::setAutoSize(bool on) {
 void Label::fit() {
   fitPending_ = true;
   if (label_->isVisible()) syncGeometry();
+}
+
+int Label::textWidth(const QString& text) const {
+  // As QLabel measures itself: the text's bounding box, its margin and contents margins.
+  const QFontMetrics fm(label_->font());
+  const QMargins m = label_->contentsMargins();
+  return fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::TextExpandTabs, displayText(text)).width() +
+         2 * label_->margin() + m.left() + m.right();
+}
+
+QString Label::elidedMiddle(const QString& text, int width) const {
+  if (textWidth(text) <= width) return text;
+  const QFontMetrics fm(label_->font());
+  const int extra = textWidth(QString());
+  // The font's advances and the label's bounding box may differ by a pixel: narrow until
+  // it fits.
+  for (int room = width - extra; room > 0; --room) {
+    const QString shown = fm.elidedText(text, Qt::ElideMiddle, room);
+    if (textWidth(shown) <= width) return shown;
+  }
+  return QString();
 }
 
 void Label::syncGeometry() const {

@@ -174,6 +174,11 @@ class Label : public Control {
   // The label stands on a cream enamel plate with an outline and a shadow (a sign of the
   // game), its text inside the margin.
   void setPlated(bool on);
+  // The width an auto-sized label takes to show `text` on one line.
+  int textWidth(const QString& text) const;
+  // `text`, shortened in its middle with an ellipsis where it must be, so that an auto-sized
+  // label shows it within `width` pixels.
+  QString elidedMiddle(const QString& text, int width) const;
   void syncGeometry() const override;
 
  private:

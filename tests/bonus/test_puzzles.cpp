@@ -1,10 +1,11 @@
 // The two puzzle windows on the whole program in virtual time: opening and placing them, the
 // slide puzzle's watched shuffle and moves, the mini puzzle's swaps and its timed finish,
 // and what the player reads in both languages.
-#include <QLinearGradient>
-#include <QPainter>
+#include <QLocale>
 #include <QWidget>
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "app/AppFixture.h"
 #include "bonus/MiniPuzzle.h"
@@ -53,23 +54,6 @@ class PuzzleTest : public ShownAppTest {
   }
 
   // ---- mini puzzle ----
-  // The toy railway page's picture where that page has not drawn one: a stand-in, so that
-  // set-up 1 can be played.
-  void provideToyRailwayPicture() {
-    for (const auto& f : ui::Application::instance().forms())
-      if (auto* img = dynamic_cast<ui::Image*>(f->find(QStringLiteral("TintoyImg"))); img && !img->canvas().isEmpty())
-        return;
-    auto& holder = ui::Application::instance().create<ui::Form>(QStringLiteral("Pictures"), QStringLiteral("TPictures"));
-    holder.build({{.name = "TintoyImg", .kind = ui::Kind::Image, .width = 700, .height = 545}});
-    QImage picture(700, 545, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&picture);
-    QLinearGradient g(0, 0, 700, 545);
-    g.setColorAt(0, Qt::darkBlue);
-    g.setColorAt(1, Qt::yellow);
-    p.fillRect(picture.rect(), g);
-    p.end();
-    holder.get<ui::Image>("TintoyImg").setPicture(picture);
-  }
   QPoint cellCentre(int column, int row) {
     const QRect r = mini().get<ui::DrawGrid>("DrawGrid").cellRect(column, row);
     return r.center();
@@ -341,7 +325,6 @@ TEST_F(PuzzleTest, SlideTableShowsTheHoleAndNumberedTilesAndTheMessageFitsInBoth
 
 TEST_F(PuzzleTest, SetUpOneIsAFourByThreeGridThatLosesItsLinesWhenSolved) {
   useLanguage(false);
-  provideToyRailwayPicture();
   main().setLeft(100);
   main().setTop(50);
   mini().OpenMiniPuzzle(main(), 1);
@@ -378,6 +361,36 @@ TEST_F(PuzzleTest, SetUpOneIsAFourByThreeGridThatLosesItsLinesWhenSolved) {
   fake.clock->advance(1);
   EXPECT_FALSE(mini().visible());
   EXPECT_EQ(timer(mini()).tag(), 0);
+}
+
+// The finish time is a duration, minutes and seconds, whatever the locale's clock: one of
+// 12 hours, the Danish one, and one with digits of its own. Seconds are whole ones gone by.
+// CMakeLists.txt runs this once more under a system locale with a 12-hour clock.
+TEST_F(PuzzleTest, MiniPuzzleTimeIsMinutesAndSecondsInEveryLocale) {
+  struct Case {
+    int ms;  // from the shuffle to the last swap; the message comes 10 ms later
+    const char* shown;
+  };
+  const Case cases[] = {{7'000, "0:07"}, {59'985, "0:59"}, {83'000, "1:23"}, {3'725'000, "62:05"}};
+  const QLocale before;
+  for (const char* locale : {"en_US", "da_DK", "ar_EG"}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    for (bool danish : {false, true}) {
+      useLanguage(danish);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << locale << (danish ? " DK " : " UK ") << c.ms);
+        mini().OpenMiniPuzzle(main(), 2);
+        fake.clock->advance(c.ms);
+        solveByHand();
+        ASSERT_EQ(timer(mini()).tag(), 10);
+        fake.clock->advance(10);
+        EXPECT_EQ(mini().get<ui::Label>("Panel1Text").caption().toStdString(),
+                  std::string(danish ? "Flot! Din tid: " : "Well done! Your time: ") + c.shown);
+        mini().close();
+      }
+    }
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(PuzzleTest, MiniPuzzleClicksChooseSwapAndDuringTheFinish) {
@@ -481,6 +494,65 @@ TEST_F(PuzzleTest, EveryCellShowsItsPieceAndTheChosenCellIsMarked) {
   EXPECT_GT(frame.red(), 200);  // the brass frame
   EXPECT_GT(frame.green(), 170);
   EXPECT_LT(frame.blue(), 140);
+}
+
+// Two pieces a player cannot tell apart make a picture that looks whole but is not solved:
+// every two pieces of every set-up differ clearly (a channel by 40 or more) in at least 3 %
+// of their pixels, about an 11 x 11 patch. Plain sky or grass with a stray tuft differs in
+// under 2 %.
+TEST_F(PuzzleTest, EveryTwoPiecesOfEverySetUpDifferVisibly) {
+  ASSERT_EQ(mini().availableSetUps().size(), std::size_t(mini::kSetUpCount));
+  for (int n = 1; n <= mini::kSetUpCount; ++n) {
+    SCOPED_TRACE(n);
+    mini().OpenMiniPuzzle(main(), n);
+    ASSERT_EQ(mini().setUp, n);
+    const auto& s = mini::kPuzzleSpecs[n - 1];
+    const QImage whole = mini().get<ui::Image>("PuzzleImg").canvas().image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(whole.size(), QSize(s.width(), s.height()));
+    auto origin = [&](int piece) { return QPoint(piece % s.columns * s.pieceWidth, piece / s.columns * s.pieceHeight); };
+    const int area = s.pieceWidth * s.pieceHeight;
+    std::string alike;
+    for (int a = 0; a < s.columns * s.rows; ++a)
+      for (int b = a + 1; b < s.columns * s.rows; ++b) {
+        int differing = 0;
+        for (int y = 0; y < s.pieceHeight; ++y)
+          for (int x = 0; x < s.pieceWidth; ++x) {
+            const QRgb p = whole.pixel(origin(a) + QPoint(x, y)), q = whole.pixel(origin(b) + QPoint(x, y));
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) >= 40)
+              ++differing;
+          }
+        if (differing * 100 < area * 3)
+          alike += " " + std::to_string(a) + "/" + std::to_string(b) + " (" + std::to_string(differing) + ")";
+      }
+    EXPECT_TRUE(alike.empty()) << "pieces alike (pixels that differ, of " << area << "):" << alike;
+    mini().close();
+  }
+}
+
+// The picture cut from the toy railway page is the table as the player sees it, without the
+// editor's dashed frame round the cells, which the page itself shows.
+TEST_F(PuzzleTest, TheToyRailwayPictureCarriesNoEditorMarks) {
+  main().get<ui::SpeedButton>("BonusBtn2").onClick();  // the toy railway page
+  const QImage page = main().get<ui::Image>("TintoyImg").canvas().image().convertToFormat(QImage::Format_RGB32);
+  mini().OpenMiniPuzzle(main(), 1);
+  ASSERT_EQ(mini().setUp, 1);
+  const auto& s = mini::kPuzzleSpecs[0];
+  const QImage cut = mini().get<ui::Image>("PuzzleImg").canvas().image().convertToFormat(QImage::Format_RGB32);
+  // The frame's right side runs down page column 609 and its bottom along row 505; beside
+  // them the table is plain (its boards run across), so a mark shows as a pixel lighter than
+  // the same row or column 4 pixels off.
+  auto lighter = [](QRgb p, QRgb q) { return qGray(p) - qGray(q) > 12; };
+  int onPage = 0, inPuzzle = 0;
+  for (int y = 346; y < 400; ++y) {
+    onPage += lighter(page.pixel(609, y), page.pixel(605, y));
+    inPuzzle += lighter(cut.pixel(609 - s.left, y - s.top), cut.pixel(605 - s.left, y - s.top));
+  }
+  for (int x = 433; x < 475; ++x) {
+    onPage += lighter(page.pixel(x, 505), page.pixel(x, 501));
+    inPuzzle += lighter(cut.pixel(x - s.left, 505 - s.top), cut.pixel(x - s.left, 501 - s.top));
+  }
+  EXPECT_GT(onPage, 30) << "the page shows its guides";
+  EXPECT_EQ(inPuzzle, 0);
 }
 
 }  // namespace

@@ -482,6 +482,62 @@ TEST_F(ToyPageTest, LabelsHoldTheirTextsInBothLanguages) {
   }
 }
 
+// The name of the layout file and its mark of changes stand at the top right of the page: a
+// long name loses its middle, never the mark, and the painted text ends inside the page in
+// both languages at both ratios.
+TEST_F(ToyPageTest, TheUnsavedMarkStaysOnThePageWhateverTheFileName) {
+  const QString names[] = {QStringLiteral("a.txt"), QStringLiteral("saved_demo1.txt"),
+                           QStringLiteral("min_allerførste_bane_med_to_drejeskiver.txt"), QStringLiteral("WWWWWWWWWWWWWW.txt")};
+  for (int r = 1; r <= 2; ++r)
+    for (bool danish : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << r << (danish ? " DK" : " UK"));
+      ui::Application::instance().destroyForms();
+      ui::setPixelRatio(r);
+      app::createForms();
+      main().FormShow();
+      control<CheckBox>(danish ? "DKRB" : "UKRB").setChecked(true);
+      main().DKRBClick();
+      openPage();
+      auto& label = control<Label>("Label25");
+      for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        fake.fileDialogs->files = {dir.filePath(name)};
+        if (QFile::exists(dir.filePath(name))) fake.dialogs->answer(true);  // saved in an earlier round
+        control<SpeedButton>("toysavebtn").onClick();
+        const QString saved = label.caption();
+        control<SpeedButton>("trackbtn1").onClick();
+        toy().PlaceTile(10, 10);
+        const QString shown = label.caption();
+        EXPECT_EQ(shown, saved + QStringLiteral(" *")) << "the mark comes without shortening the name";
+        if (saved != name) {
+          // Shortened in the middle: its start and its end stay.
+          EXPECT_TRUE(saved.contains(QChar(0x2026))) << saved.toStdString();
+          EXPECT_TRUE(saved.startsWith(name.left(3))) << saved.toStdString();
+          EXPECT_TRUE(saved.endsWith(QStringLiteral(".txt"))) << saved.toStdString();
+        }
+        // The label is as wide as its text, and the text it paints ends inside the page.
+        EXPECT_GE(label.width(), label.textWidth(shown));
+        EXPECT_LE(label.left() + label.width(), 700);
+        const QImage painted = [&] {
+          QImage image(label.widget()->size() * r, QImage::Format_ARGB32_Premultiplied);
+          image.setDevicePixelRatio(r);
+          image.fill(Qt::transparent);
+          label.widget()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+          return image;
+        }();
+        int right = -1;
+        for (int x = 0; x < painted.width(); ++x)
+          for (int y = 0; y < painted.height(); ++y)
+            if (qAlpha(painted.pixel(x, y)) > 0) right = x;
+        ASSERT_GE(right, 0) << "nothing painted";
+        EXPECT_LE(label.left() + double(right + 1) / r, 700.0);
+      }
+      EXPECT_EQ(label.caption().left(1), QStringLiteral("W")) << "a name of wide letters keeps its start";
+    }
+  ui::setPixelRatio(0);
+  ArtCache::instance().clear();
+}
+
 // At ratio 2 the page's pictures hold twice the pixels and show the same page, sharp: the
 // table top, the laid tiles, the markers, the palette, the buttons and the locomotive on its
 // run; the track map the train follows stays in page pixels, and the locomotive stands on
