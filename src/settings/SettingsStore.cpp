@@ -114,10 +114,15 @@ bool isFormLine(QStringView line) {
 // separator, so "U:VER¶" inside a user line can be nothing else; but a line that begins
 // with the key is taken at its word, and one inside another line is then left alone.
 QStringList missingUserKeys(const QStringList& pieces) {
+  // Only the user section counts: a save keeps nothing after "[FORM]" but form lines, so a
+  // user line there would be gone from the saved file, and reading that file again must
+  // split what this reading splits.
+  const qsizetype formAt = pieces.indexOf(formMarker());
+  const auto userEnd = formAt < 0 ? pieces.cend() : pieces.cbegin() + formAt;
   QStringList missing;
   for (const char* name : kKnownUserValues) {
     const QString key = QStringLiteral("U:") + QLatin1StringView(name) + kFieldSeparator;
-    if (std::none_of(pieces.cbegin(), pieces.cend(), [&](const QString& p) { return p.startsWith(key); }))
+    if (std::none_of(pieces.cbegin(), userEnd, [&](const QString& p) { return p.startsWith(key); }))
       missing.append(key);
   }
   return missing;
