@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -22,21 +21,6 @@ namespace {
 // so that it frames the picture rather than covering it.
 constexpr int kRingOutside = 2;
 }  // namespace
-
-class BoardCursor::Ring : public QWidget {
- public:
-  explicit Ring(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    FocusMark::paintRing(p, QRectF(rect()));
-  }
-};
 
 // Watches the program's mouse: a press anywhere hides the cursor, and the pointer's place
 // over the board is where the cursor next appears.
@@ -155,7 +139,7 @@ void BoardCursor::place() {
     if (ring_) ring_->hide();
     return;
   }
-  if (!ring_) ring_ = new Ring(board->parentWidget());
+  if (!ring_) ring_ = FocusMark::makeRing(board->parentWidget());
   const QRect cell = cellRect_(cell_.x(), cell_.y()).translated(board->pos());
   ring_->setGeometry(cell.adjusted(-kRingOutside, -kRingOutside, kRingOutside, kRingOutside));
   ring_->raise();

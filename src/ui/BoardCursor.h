@@ -77,7 +77,6 @@ class BoardCursor {
   void pointerAt(QPoint boardPoint);
 
  private:
-  class Ring;
   class Watcher;
   void place();
   QPoint cellUnder(QPoint boardPoint) const;

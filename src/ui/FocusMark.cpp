@@ -38,13 +38,14 @@ class RingWidget : public QWidget {
   }
 };
 
-// The part of a control the ring goes around: check boxes and radio buttons are wider
-// than their box and text, and a ring around empty room would point at nothing.
+// The labels that go on with a control's caption (setRingedWith).
 QHash<const QWidget*, QPointer<QWidget>>& continuations() {
   static QHash<const QWidget*, QPointer<QWidget>> map;
   return map;
 }
 
+// The part of a control the ring goes around: check boxes and radio buttons are wider
+// than their box and text, and a ring around empty room would point at nothing.
 QRect ringedArea(const QWidget* w) {
   QRect g = w->geometry();
   if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
@@ -93,7 +94,7 @@ class Watcher : public QObject {
     target_ = focus;
     QWidget* parent = focus->parentWidget();
     if (!ring_)
-      ring_ = new RingWidget(parent);
+      ring_ = FocusMark::makeRing(parent);
     else if (ring_->parentWidget() != parent)
       ring_->setParent(parent);
     ring_->setGeometry(ringedArea(focus).adjusted(-FocusMark::kOutside, -FocusMark::kOutside,
@@ -140,6 +141,8 @@ Watcher* watcher() {
 
 // From the outside in: a 1 px ink line, a 2 px brass band with a lighter top, and a 1 px
 // ink line on the control's own edge. Whole-pixel bands stay crisp at every ratio.
+QWidget* FocusMark::makeRing(QWidget* parent) { return new RingWidget(parent); }
+
 void FocusMark::paintRing(QPainter& p, const QRectF& r) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);

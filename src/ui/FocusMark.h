@@ -34,6 +34,9 @@ class FocusMark {
   static QWidget* marked();
   // How far the ring reaches outside the control's edge, in pixels.
   static constexpr int kOutside = 3;
+  // A widget over `parent` that shows only the ring over its whole rectangle and lets the
+  // mouse through: place it around what it marks.
+  static QWidget* makeRing(QWidget* parent);
   // Paints the ring inside `area`: a 1 px ink line, a 2 px brass band with a lighter top
   // and a 1 px ink line, each on whole pixels. The board cursor wears the same ring.
   static void paintRing(QPainter& painter, const QRectF& area);
