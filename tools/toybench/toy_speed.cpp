@@ -181,7 +181,10 @@ int main(int argc, char** argv) {
     if (lastMove >= 0) {
       const double gap = (s[i].ns - lastMove) / 1e6;
       longest = std::max(longest, gap);
-      if (gap > 2 * stepMs) ++stalls;
+      if (gap > 2 * stepMs) {
+        ++stalls;
+        std::fprintf(stderr, "stall of %.0f ms at %.3f s\n", gap, (lastMove - t0) / 1e9);
+      }
     }
     lastMove = s[i].ns;
   }
