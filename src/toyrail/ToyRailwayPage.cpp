@@ -579,7 +579,7 @@ void ToyRailwayPage::SpeedStep(int delta) {
 void ToyRailwayPage::armTrain(int ms) {
   auto& timer = get<Timer>("Timer1");
   timer.setTag(kTrainState);
-  pacer_.restart(ui::clock().paceFrom(), ms);
+  pacer_.restart(ui::clock().paceFrom() + ms);
   timer.setDeadline(pacer_.due());
 }
 
@@ -603,7 +603,9 @@ void ToyRailwayPage::ToyTrainStartClick() {
   SetStartButtonFace(StartFace::Stop);
   UpdateMarkerZones();
   auto& loko = get<Image>("lokoimg");
+  frameMs_ = FrameIntervalMs(ui::system().refreshRate(QPoint(window_->left(), window_->top())));
   if (loko.visible() && train_.StepTrain()) {
+    flushLoco();
     playSound(kSoundContinue);
     cursors().set(defaultCursor_);
     train_.s.running = true;
@@ -617,7 +619,10 @@ void ToyRailwayPage::ToyTrainStartClick() {
   train_.FindStart();
   loko.bringToFront();
   // With no start on the table the locomotive is never placed, so it stays hidden.
-  if (train_.StepTrain()) loko.setVisible(true);
+  if (train_.StepTrain()) {
+    flushLoco();
+    loko.setVisible(true);
+  }
   ui::clock().processEvents();
   sound::PlayHornSequence();
   starting_ = false;
@@ -636,17 +641,24 @@ bool ToyRailwayPage::timer1(int state) {
 
 void ToyRailwayPage::ToyTrainTick() {
   const int interval = speedInterval();
-  const int due = pacer_.dueTicks(ui::clock().now(), interval);
-  TickResult r;
-  int ran = 0;
-  // The ticks that fell due since the last one, but never past a turntable, a marker or
-  // the end of the run.
-  while (ran < due) {
-    r = train_.Tick();
-    ++ran;
-    if (!r.goOn || r.event) break;
-  }
   auto& timer = get<Timer>("Timer1");
+  pacer_.dropStall(ui::clock().now());
+  // Every tick that fell due since the last firing (one at least: the timer was armed for
+  // it), each as the rules have it.
+  TickResult r;
+  std::int64_t tickDue = 0;
+  do {
+    tickDue = pacer_.due();
+    const std::int64_t before = ui::clock().now();
+    r = train_.Tick();
+    pacer_.ticked(interval);
+    // The turn's pauses belong to the rules: the ticks after it come that much later.
+    if (r.turned) pacer_.shift(ui::clock().now() - before);
+  } while (r.goOn && !r.windHalt && timer.tag() == kTrainState && !ui::clock().quitting() &&
+           pacer_.isDue(ui::clock().now()));
+  // Nothing the player sees changes faster than the screen: the locomotive is drawn at the
+  // first tick of each frame, where the train then stands, and whenever it comes to rest.
+  if (!r.goOn || r.windHalt || timer.tag() != kTrainState || ui::clock().now() / frameMs_ != drawnFrame_) flushLoco();
   // A turntable's pauses let input in: if another game took the shared timer meanwhile,
   // the run ends here rather than take it back.
   if (timer.tag() != kTrainState) {
@@ -661,41 +673,54 @@ void ToyRailwayPage::ToyTrainTick() {
     return;
   }
   if (r.windHalt) {
-    // The horn and the 2 s halt run together; the next tick comes when both are over.
-    const std::int64_t start = ui::clock().paceFrom();
+    // The horn and the 2 s halt run together from the tick that met the marker; the next
+    // tick comes when both are over.
     sound::PlayHornSequence();
     if (ui::clock().quitting()) return;
     timer.setTag(kTrainState);
-    pacer_.restart(std::max(start + kWindHaltMs, ui::clock().paceFrom()), 0);
+    pacer_.restart(std::max(tickDue + kWindHaltMs, ui::clock().now()));
     timer.setDeadline(pacer_.due());
     return;
   }
   timer.setTag(kTrainState);
-  // The pacer's due time is the timer's deadline: the catch-up and the timer count on
-  // the same clock.
-  if (r.event)
-    pacer_.restart(ui::clock().paceFrom(), interval);
-  else
-    pacer_.advance(ui::clock().now(), interval, ran);
-  timer.setDeadline(pacer_.due());
+  // The timer wakes for the next tick; where ticks come faster than frames, for the first of
+  // the next frame and the next beat of the running rhythm instead: the ticks before it have
+  // nothing to show or to sound, and run at that wake-up, each as the rules have it.
+  const std::int64_t beat = pacer_.due() + static_cast<std::int64_t>(train_.TicksToNextBeat() - 1) * interval;
+  const std::int64_t frame = (ui::clock().now() / frameMs_ + 1) * frameMs_;
+  timer.setDeadline(std::max(pacer_.due(), std::min(beat, frame)));
 }
 
-// TrainHost: the locomotive's picture sits centred on its track-map pixel.
-void ToyRailwayPage::moveLoco(int x, int y) {
+void ToyRailwayPage::flushLoco() {
+  if (shownFrame_ < 0 && !locoMoved_) return;
+  drawnFrame_ = ui::clock().now() / frameMs_;
   auto& loko = get<Image>("lokoimg");
+  if (shownFrame_ >= 0 && shownFrame_ < static_cast<int>(frames_.size())) loko.setPicture(frames_[shownFrame_]);
+  shownFrame_ = -1;
+  if (!locoMoved_) return;
+  locoMoved_ = false;
   const auto& table = get<Image>("TintoyTable");
-  const int left = table.left() + x - kLokoSize / 2, top = table.top() + y - kLokoSize / 2;
-  if (loko.left() != left) loko.setLeft(left);
-  if (loko.top() != top) loko.setTop(top);
+  const int left = table.left() + locoX_ - kLokoSize / 2, top = table.top() + locoY_ - kLokoSize / 2;
+  if (loko.left() != left || loko.top() != top) loko.setBounds(left, top, kLokoSize, kLokoSize);
 }
 
-void ToyRailwayPage::showFrame(int p) {
-  if (p >= 0 && p < static_cast<int>(frames_.size())) get<Image>("lokoimg").setPicture(frames_[p]);
+// TrainHost: the locomotive's picture sits centred on its track-map pixel. Many steps run
+// in one frame, so they are noted here and drawn by flushLoco(): at most once a frame, and
+// before every wait of a turn so that the turn is seen.
+void ToyRailwayPage::moveLoco(int x, int y) {
+  locoX_ = x;
+  locoY_ = y;
+  locoMoved_ = true;
 }
+
+void ToyRailwayPage::showFrame(int p) { shownFrame_ = p; }
 
 void ToyRailwayPage::playSound(int n) { sound::PlaySound(n); }
 
-void ToyRailwayPage::pause(int ms) { ui::clock().pause(ms); }
+void ToyRailwayPage::pause(int ms) {
+  flushLoco();
+  ui::clock().pause(ms);
+}
 
 bool ToyRailwayPage::quitting() { return ui::clock().quitting(); }
 

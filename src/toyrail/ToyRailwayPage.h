@@ -101,6 +101,8 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   void stopTrain();
   void pageShowSteps();
   void armTrain(int ms);
+  // Draws the locomotive where the train's last step left it, with the picture it chose.
+  void flushLoco();
   void markerDown(ui::Image& marker, MarkerPos& pos, int x, int y);
   void markerMove(ui::Image& marker, MarkerPos& pos, int x, int y);
   void markerUp(ui::Image& marker);
@@ -117,6 +119,14 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   TrackMap map_{kLayoutWidth, kLayoutHeight};
   Train train_{layout, map_, *this};
   TickPacer pacer_;
+  // The screen's frame interval, found at each start of the train, and the frame (the
+  // clock's time divided by it) the locomotive was last drawn in.
+  int frameMs_ = FrameIntervalMs(0);
+  std::int64_t drawnFrame_ = -1;
+  // Where the train's last step put the locomotive, and the picture it chose (-1: keep).
+  int locoX_ = 0, locoY_ = 0;
+  bool locoMoved_ = false;
+  int shownFrame_ = -1;
   int defaultCursor_ = 0;
   bool artReady_ = false;
   qreal artRatio_ = 0;

@@ -2,6 +2,7 @@
 #include "toyrail/Train.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace toyrail {
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr int kWestClass = 9, kEastClass = 11, kNorthClass = 19, kSouthClass = 21;
 constexpr int kStartRows[kRows] = {43, 130, 217, 304, 391};
+
+// The running rhythm: sounds at these distances within each cycle of ticks.
+constexpr int kBeatCycle = 50, kBeatA = 0, kBeatB = 12, kBeatA2 = 26;
 
 int wrapFrame(int p) { return ((p % kLokoFrames) + kLokoFrames) % kLokoFrames; }
 
@@ -162,9 +166,9 @@ TickResult Train::Tick() {
     } else if (s.soundCooldown > 0) {
       --s.soundCooldown;
     } else {
-      const int beat = s.runDistance % 50;
-      if (beat == 0 || beat == 26) host_.playSound(kSoundRhythmA);
-      if (beat == 12) host_.playSound(kSoundRhythmB);
+      const int beat = s.runDistance % kBeatCycle;
+      if (beat == kBeatA || beat == kBeatA2) host_.playSound(kSoundRhythmA);
+      if (beat == kBeatB) host_.playSound(kSoundRhythmB);
     }
     if (onWind) {
       result.windHalt = s.windCooldown == 0;
@@ -172,9 +176,7 @@ TickResult Train::Tick() {
     } else if (s.windCooldown > 0) {
       --s.windCooldown;
     }
-    result.event = turned_ || onSound || onWind;
   } else {
-    result.event = true;
     if (s.running) {
       host_.playSound(kSoundRanOut);
       s.running = false;
@@ -182,8 +184,16 @@ TickResult Train::Tick() {
       host_.playSound(kSoundStopped);
     }
   }
+  result.turned = turned_;
   inTick_ = false;
   return result;
+}
+
+int Train::TicksToNextBeat() const {
+  for (int k = 1;; ++k) {
+    const int beat = (s.runDistance + k) % kBeatCycle;
+    if (beat == kBeatA || beat == kBeatB || beat == kBeatA2) return k;
+  }
 }
 
 void Train::UpdateMarkerZones(const MarkerPos& sound, const MarkerPos& wind, int layoutLeft, int layoutTop) {
@@ -194,22 +204,16 @@ void Train::UpdateMarkerZones(const MarkerPos& sound, const MarkerPos& wind, int
                 kMarkerSize, kMarkerSize};
 }
 
-int TickPacer::dueTicks(std::int64_t now, int interval) const {
-  if (interval < 1) interval = 1;
+std::int64_t TickPacer::dropStall(std::int64_t now) {
   const std::int64_t late = now - due_;
-  if (late <= 0) return 1;
-  return static_cast<int>(std::min<std::int64_t>(kMaxCatchUp, 1 + late / interval));
+  if (late <= kMaxBacklogMs) return 0;
+  due_ = now;
+  return late;
 }
 
-int TickPacer::advance(std::int64_t now, int interval, int ran) {
-  if (interval < 1) interval = 1;
-  due_ += static_cast<std::int64_t>(interval) * std::max(ran, 1);
-  if (due_ <= now) {
-    // Still behind after the catch-up: one tick more is due at once if it is less than an
-    // interval late, else the backlog is dropped.
-    if (now - due_ >= interval) due_ = now + 1;
-  }
-  return static_cast<int>(std::max<std::int64_t>(1, due_ - now));
+int FrameIntervalMs(double refreshRate) {
+  if (!(refreshRate >= 10 && refreshRate <= 1000)) refreshRate = 60;
+  return static_cast<int>(std::ceil(1000.0 / refreshRate - 1e-9));
 }
 
 }  // namespace toyrail

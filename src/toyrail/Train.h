@@ -4,6 +4,7 @@
 // the sounds and the waits through TrainHost.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "toyrail/Layout.h"
@@ -73,8 +74,8 @@ int FrameTable(int f, int headingClass);
 struct TickResult {
   bool goOn = false;     // the run continues: re-arm the timer
   bool windHalt = false; // the wind marker acts: horn, and at least 2 s to the next tick
-  // A turntable, a marker or the end: the page must not run further catch-up ticks now.
-  bool event = false;
+  // The locomotive turned on a turntable: the tick took the turn's pauses in real time.
+  bool turned = false;
 };
 
 class Train {
@@ -95,6 +96,10 @@ class Train {
   TickResult Tick();
   // The markers' zones from their picture positions; the table sits at layoutTop.
   void UpdateMarkerZones(const MarkerPos& sound, const MarkerPos& wind, int layoutLeft, int layoutTop);
+  // How many ticks on, counting the next as 1, the running rhythm plays its next beat if
+  // the train runs on (the sound marker may yet silence it): the page wakes for it, so that
+  // each beat sounds at its own tick's time.
+  int TicksToNextBeat() const;
   // True while a tick runs (its turntable pauses let input in).
   bool inTick() const { return inTick_; }
 
@@ -107,23 +112,33 @@ class Train {
   bool turned_ = false;
 };
 
-// Paces the ticks of a run against a monotonic clock: a timer of 1 ms fires well under
-// 1000 times a second and longer ones drift, so each tick runs the ticks that fell due
-// since, a few at most, and the timer is armed for the next one due.
+// Paces the ticks of a run against a monotonic clock. The rules tick every interval (1 ms at
+// full speed), but timers fire late, and a 1 ms timer well under 1000 times a second: the
+// ticks are counted from the clock, not from the firings, so a firing runs every tick that
+// fell due since the last one and the train keeps its speed on a busy machine.
 class TickPacer {
  public:
-  static constexpr int kMaxCatchUp = 4;
-  // The next tick is due `delay` ms after now.
-  void restart(std::int64_t now, int delay) { due_ = now + delay; }
-  // How many ticks are due at now for the interval (1 to kMaxCatchUp).
-  int dueTicks(std::int64_t now, int interval) const;
-  // After `ran` ticks: the delay to arm the timer with (at least 1 ms). A backlog beyond
-  // the catch-up limit is dropped rather than run in a burst.
-  int advance(std::int64_t now, int interval, int ran);
+  // A backlog longer than this is a machine that stood still (suspended, swapping), not a
+  // busy one: it is dropped rather than run in a burst.
+  static constexpr int kMaxBacklogMs = 250;
+  // The next tick is due at `due`.
+  void restart(std::int64_t due) { due_ = due; }
   std::int64_t due() const { return due_; }
+  bool isDue(std::int64_t now) const { return due_ <= now; }
+  // A tick ran: the next is due one interval later.
+  void ticked(int interval) { due_ += std::max(interval, 1); }
+  // The rules stood still for `ms` (a turntable's pauses): the ticks after come that much
+  // later.
+  void shift(std::int64_t ms) { due_ += std::max<std::int64_t>(ms, 0); }
+  // Drops a backlog beyond kMaxBacklogMs; returns the milliseconds dropped.
+  std::int64_t dropStall(std::int64_t now);
 
  private:
   std::int64_t due_ = 0;
 };
+
+// The frame interval for a screen of `refreshRate` frames a second, in whole milliseconds
+// rounded up (never two pictures in one frame); 60 frames a second where the rate is unknown.
+int FrameIntervalMs(double refreshRate);
 
 }  // namespace toyrail

@@ -136,6 +136,11 @@ class System {
     (void)at;
     return QRect(QPoint(0, 0), screenSize());
   }
+  // Frames a second of the screen around `at` (the primary one where no screen holds it).
+  virtual double refreshRate(QPoint at) const {
+    (void)at;
+    return 60.0;
+  }
   virtual QString executablePath() const = 0;
   virtual QStringList arguments() const = 0;
   virtual void beep() = 0;

@@ -242,6 +242,11 @@ class QtSystem : public System {
     if (!s) s = QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
   }
+  double refreshRate(QPoint at) const override {
+    QScreen* s = QGuiApplication::screenAt(at);
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->refreshRate() : 60.0;
+  }
   QString executablePath() const override { return QCoreApplication::applicationFilePath(); }
   QStringList arguments() const override { return QCoreApplication::arguments(); }
   void beep() override { QApplication::beep(); }

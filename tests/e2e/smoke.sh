@@ -286,17 +286,24 @@ shot bagage-left
 d=$(differs start bagage-left)
 [ "${d:-1}" -lt 2000 ] || { echo "Escape on the Bagage page did not return ($d pixels differ)"; exit 1; }
 
-# The slide puzzle (still open beside the game): the four arrows slide at least two tiles.
+# The slide puzzle (still open beside the game): each of the four arrows in turn, a shot
+# after each. Left undoes Right and Up undoes Down, so the slides are counted one by one;
+# wherever the hole is, at least two of the four have a tile to move.
 [ -n "$slidewin" ] || { echo "the slide puzzle window is gone"; exit 1; }
 xdotool windowfocus --sync "$slidewin" 2>/dev/null || true
 sleep 0.3
-import -window "$slidewin" "$shots/slide-before.png"
-xdotool key --clearmodifiers --delay 200 Left Up Right Down
-sleep 0.5
-import -window "$slidewin" "$shots/slide-after.png"
-d=$(differs slide-before slide-after)
-echo "slide puzzle: $d pixels changed by the arrows"
-[ "${d:-0}" -gt 500 ] || { echo "the arrow keys slid no tile"; exit 1; }
+import -window "$slidewin" "$shots/slide-0.png"
+slides=0; n=0
+for key in Left Up Right Down; do
+  xdotool key --clearmodifiers "$key"
+  sleep 0.6
+  n=$((n + 1))
+  import -window "$slidewin" "$shots/slide-$n.png"
+  d=$(differs "slide-$((n - 1))" "slide-$n")
+  [ "${d:-0}" -gt 500 ] && slides=$((slides + 1))
+done
+echo "slide puzzle: the arrows slid $slides tiles"
+[ "$slides" -ge 2 ] || { echo "the arrow keys slid no tile"; exit 1; }
 echo "keyboard: a match-game move, a Blok removal, a Bagage move and a slide"
 
 click 150 129  # ExitBtn

@@ -97,7 +97,9 @@ class RecordingSoundPlayer : public ui::SoundPlayer {
   bool open(const QString& path) override;
   void close() override { isOpen_ = false; }
   bool isOpen() const override { return isOpen_; }
-  void play(int fromMs, int toMs, bool notify) override { played.push_back({fromMs, toMs, notify}); }
+  void play(int fromMs, int toMs, bool notify) override {
+    played.push_back({fromMs, toMs, notify, ui::ports().clock ? ui::clock().now() : 0});
+  }
   void stop() override { ++stops; }
   // Ends a notified play as the device would.
   void finish() {
@@ -107,6 +109,7 @@ class RecordingSoundPlayer : public ui::SoundPlayer {
   struct Play {
     int fromMs, toMs;
     bool notify;
+    std::int64_t at;  // the clock's time when it began
   };
   std::vector<Play> played;
   QStringList opened;
@@ -148,11 +151,13 @@ class FakeSystem : public ui::System {
  public:
   QString loginName() const override { return login; }
   QSize screenSize() const override { return screen; }
+  double refreshRate(QPoint) const override { return refresh; }
   QString executablePath() const override { return exe; }
   QStringList arguments() const override { return args; }
   void beep() override { ++beeps; }
   QString login = QStringLiteral("player1");
   QSize screen{1024, 768};
+  double refresh = 60.0;
   QString exe = QStringLiteral("/opt/rolvex/rolvex");
   QStringList args{QStringLiteral("/opt/rolvex/rolvex")};
   int beeps = 0;

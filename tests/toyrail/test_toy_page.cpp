@@ -300,20 +300,21 @@ TEST_F(ToyPageTest, RunStopAndContinue) {
   EXPECT_EQ(timer1().tag(), toyrail::kTrainState);
   EXPECT_EQ(fake.clock->dueTime(&timer1()) - fake.clock->now(), 10);
   EXPECT_EQ(plays(35), 18);  // the horn's blasts
-  // Demo 1 at full speed: 10,000 ticks without an end, the locomotive on its track.
+  // Demo 1 at full speed: 10,000 ticks without an end.
   runTicks(10000);
   ASSERT_TRUE(toy().trainState().running);
   EXPECT_GE(toy().trainState().runDistance, 10000);
   const auto& s = toy().trainState();
-  EXPECT_EQ(control<Image>("lokoimg").left(), s.trainX - 34);
-  EXPECT_EQ(control<Image>("lokoimg").top(), 70 + s.trainY - 34);
 
-  // Stop: the next tick ends the run with the distance and sound 55.
+  // Stop: the next tick ends the run with the distance and sound 55, the locomotive drawn
+  // where it stopped.
   control<SpeedButton>("TintoyStartBtn").onClick();
   EXPECT_FALSE(toy().trainState().running);
   forgetSounds();
   fake.clock->runUntilIdle(1000);
   EXPECT_TRUE(lastPlayedIs(55));
+  EXPECT_EQ(control<Image>("lokoimg").left(), s.trainX - 34);
+  EXPECT_EQ(control<Image>("lokoimg").top(), 70 + s.trainY - 34);
   forgetSounds();
   const int distance = s.runDistance;
   EXPECT_TRUE(control<Label>("Label8").caption().contains(QString::number(distance)));
@@ -400,6 +401,84 @@ TEST_F(ToyPageTest, SpeedAndItsButtons) {
   const int start = toy().trainState().runDistance;
   fake.clock->advance(1000);
   EXPECT_EQ(toy().trainState().runDistance - start, 40);
+}
+
+// On a busy machine the timer fires late and unevenly: the train still makes one tick of the
+// rules per interval of the clock (2,000 px/s at full speed), on the loop round the whole
+// table, and it is drawn at most once a frame of the screen, where it then stands.
+TEST_F(ToyPageTest, TheTrainKeepsItsSpeedOnABusyMachineAndIsDrawnOnceAFrame) {
+  openPage();
+  toyrail::Layout loop;
+  for (int c = 0; c < toyrail::kCols; ++c) {
+    loop.set(c, 0, 1);
+    loop.set(c, toyrail::kRows - 1, 1);
+  }
+  for (int r = 1; r < toyrail::kRows - 1; ++r) {
+    loop.set(0, r, 3);
+    loop.set(toyrail::kCols - 1, r, 3);
+  }
+  loop.set(0, 0, 7);
+  loop.set(toyrail::kCols - 1, 0, 4);
+  loop.set(0, toyrail::kRows - 1, 6);
+  loop.set(toyrail::kCols - 1, toyrail::kRows - 1, 5);
+  toy().layout = loop;
+  control<TrackBar>("TrackBar1").setPosition(24);
+  struct Screen {
+    double refreshRate;
+    int frameMs;
+  };
+  for (const Screen screen : {Screen{60, 17}, Screen{144, 7}}) {
+    SCOPED_TRACE(screen.refreshRate);
+    fake.system->refresh = screen.refreshRate;
+    control<SpeedButton>("TintoyStartBtn").onClick();
+    fake.clock->advance(10);  // the first tick
+    const auto& s = toy().trainState();
+    auto& loko = control<Image>("lokoimg");
+    // On a quiet machine each beat of the running rhythm sounds at its own tick's time.
+    const std::int64_t tickZero = fake.clock->now() - s.runDistance;  // tick d is due at tickZero + d
+    forgetSounds();
+    fake.clock->advance(1000);
+    int beats = 0;
+    for (const auto& p : fake.sound->played)
+      for (int n : {toyrail::kSoundRhythmA, toyrail::kSoundRhythmB})
+        if (const auto seg = sound::soundSegment(n); seg && seg->startMs == p.fromMs && seg->endMs == p.toMs) {
+          ++beats;
+          const int beat = static_cast<int>((p.at - tickZero) % 50);
+          EXPECT_TRUE(beat == 0 || beat == 12 || beat == 26) << "at tick " << p.at - tickZero;
+        }
+    EXPECT_EQ(beats, 60);
+    std::vector<std::int64_t> drawn;  // when the picture moved
+    auto tick = timer1().onTimer;
+    timer1().onTimer = [&] {
+      const QPoint before(loko.left(), loko.top());
+      tick();
+      if (QPoint(loko.left(), loko.top()) == before) return;
+      drawn.push_back(fake.clock->now());
+      // Drawn where the train stands now.
+      EXPECT_EQ(loko.left(), s.trainX - 34);
+      EXPECT_EQ(loko.top(), 70 + s.trainY - 34);
+    };
+    // Wake-ups late by up to 40 ms, 6 ms on average.
+    const int lateness[] = {0, 2, 7, 1, 12, 0, 4, 40, 3, 0, 9, 1, 5, 0, 2, 10};
+    for (int i = 0; i < 5000; ++i) fake.clock->lateWakeups.push_back(lateness[i % std::size(lateness)]);
+    const std::int64_t t0 = fake.clock->now();
+    const int d0 = s.runDistance;
+    fake.clock->advance(5000);
+    fake.clock->lateWakeups.clear();
+    EXPECT_TRUE(s.running);
+    // One tick a millisecond, give or take the last firing's lateness.
+    EXPECT_NEAR(s.runDistance - d0, fake.clock->now() - t0, 41);
+    // One picture a frame at most, and most frames have one.
+    int twiceInAFrame = 0;
+    for (std::size_t i = 1; i < drawn.size(); ++i) twiceInAFrame += drawn[i] / screen.frameMs == drawn[i - 1] / screen.frameMs;
+    EXPECT_EQ(twiceInAFrame, 0);
+    EXPECT_GT(drawn.size(), 5000u / screen.frameMs / 2);
+    timer1().onTimer = tick;
+    // Leaving the page ends the run: the next start is a new one.
+    main().ReturBtnClick();
+    fake.clock->runUntilIdle(1000);
+    openPage();
+  }
 }
 
 TEST_F(ToyPageTest, AnEmptyTableEndsTheRunAtOnceWithDistanceZero) {
@@ -557,6 +636,7 @@ TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
     runTicks(150);  // along the top straight and round the first curves
     for (int guard = 0; guard < 200 && toy().trainState().lokoFrame % 9 != 0; ++guard) runTicks(1);
     control<SpeedButton>("TintoyStartBtn").onClick();
+    fake.clock->runUntilIdle(1000);  // the tick that ends the run draws the train where it stopped
     auto& grabs = at[r - 1];
     auto* page = dynamic_cast<Control*>(main().find(QStringLiteral("TabSheet5")));
     ASSERT_NE(page, nullptr);

@@ -479,13 +479,18 @@ TEST(Train, MarkersActOncePerPassWithCooldowns) {
       if (s == kSoundRhythmA || s == kSoundRhythmB) rhythmTicks.push_back(train.s.trainX);
     }
     if (r.windHalt) windTicks.push_back(train.s.trainX);
-    EXPECT_EQ(r.event, train.s.soundZone.contains(train.s.trainX, 43) || train.s.windZone.contains(train.s.trainX, 43));
+    EXPECT_FALSE(r.turned);
   }
   // The train stands on odd pixels here: it meets each marker at its second column.
   EXPECT_EQ(soundTicks, std::vector<int>{201});
   EXPECT_EQ(windTicks, std::vector<int>{401});
   // No rhythm over the marker and for 10 ticks (20 pixels) after it.
   for (int x : rhythmTicks) EXPECT_FALSE(x >= 200 && x < 260) << x;
+  // The page wakes for the rhythm's next beat: 12, 26 and 50 in every 50 ticks.
+  for (const auto& [distance, ticks] : std::vector<std::pair<int, int>>{{0, 12}, {11, 1}, {12, 14}, {26, 24}, {49, 1}, {50, 12}}) {
+    train.s.runDistance = distance;
+    EXPECT_EQ(train.TicksToNextBeat(), ticks) << distance;
+  }
   // The wind marker acts again only after 10 ticks outside it.
   train.s.trainX = 380;
   train.s.windCooldown = 0;
@@ -520,30 +525,51 @@ TEST(Train, TurntableWithNoWayOnTurnsBack) {
   }
 }
 
-TEST(TickPacer, RunsTheTicksThatFellDueAFewAtMost) {
+// The rules' ticks count from the clock, not from the firings: however late and unevenly
+// the timer fires, each firing runs the ticks due by then (one at least). A machine that
+// stood still for more than a quarter second loses that time instead of running it in a
+// burst; a turntable's pauses move the ticks after it on.
+TEST(TickPacer, TicksCountFromTheClockWhateverTheFirings) {
   TickPacer pacer;
-  pacer.restart(1000, 1);
-  EXPECT_EQ(pacer.dueTicks(1000, 1), 1);  // early or on time: one
-  EXPECT_EQ(pacer.dueTicks(1002, 1), 2);  // due at 1001
-  EXPECT_EQ(pacer.dueTicks(1100, 1), TickPacer::kMaxCatchUp);
-  // 850 firings in a second of a 1 ms timer still give 1000 ticks.
-  pacer.restart(0, 1);
+  pacer.restart(0);
+  const int lateness[] = {0, 3, 9, 1, 14, 0, 6, 2, 60, 0, 1};
+  std::int64_t now = 0;
   int ticks = 0;
-  for (int i = 1; i <= 850; ++i) {
-    const std::int64_t now = (i * 1000) / 850;
-    if (now < pacer.due()) continue;
-    const int n = pacer.dueTicks(now, 1);
-    ticks += n;
-    pacer.advance(now, 1, n);
+  for (int i = 0; now < 2000; ++i) {
+    EXPECT_EQ(pacer.dropStall(now), 0);
+    do {
+      ++ticks;
+      pacer.ticked(1);
+    } while (pacer.isDue(now));
+    ASSERT_EQ(ticks, now + 1) << "the ticks due at 0, 1, ..., now";
+    now = pacer.due() + lateness[i % std::size(lateness)];
   }
-  EXPECT_NEAR(ticks, 1000, 2);
-  // A long stall drops its backlog and arms for one interval ahead.
-  pacer.restart(0, 25);
-  EXPECT_EQ(pacer.advance(5000, 25, 4), 1);
-  EXPECT_EQ(pacer.due(), 5001);
-  // A timer that fires early keeps the nominal rhythm.
-  pacer.restart(0, 25);
-  EXPECT_EQ(pacer.advance(24, 25, 1), 26);
+  // Early or on time: one tick, and the next a whole interval on.
+  pacer.restart(100);
+  EXPECT_TRUE(pacer.isDue(100));
+  pacer.ticked(25);
+  EXPECT_FALSE(pacer.isDue(124));
+  EXPECT_TRUE(pacer.isDue(125));
+  // A stall: a quarter second is caught up, more is dropped.
+  pacer.restart(1000);
+  EXPECT_EQ(pacer.dropStall(1250), 0);
+  EXPECT_EQ(pacer.due(), 1000);
+  EXPECT_EQ(pacer.dropStall(1251), 251);
+  EXPECT_EQ(pacer.due(), 1251);
+  // A turn of 650 ms inside the tick due at 2000.
+  pacer.restart(2000);
+  pacer.ticked(1);
+  pacer.shift(650);
+  EXPECT_EQ(pacer.due(), 2651);
+}
+
+TEST(TickPacer, OnePictureAFrameOfTheScreen) {
+  EXPECT_EQ(FrameIntervalMs(60), 17);  // rounded up: never two pictures in one frame
+  EXPECT_EQ(FrameIntervalMs(59.95), 17);
+  EXPECT_EQ(FrameIntervalMs(50), 20);
+  EXPECT_EQ(FrameIntervalMs(144), 7);
+  EXPECT_EQ(FrameIntervalMs(0), 17);  // unknown
+  EXPECT_EQ(FrameIntervalMs(std::nan("")), 17);
 }
 
 }  // namespace
