@@ -689,7 +689,7 @@ TEST_F(StartPageTest, ReturnAndSpaceActOnTheFocusedButton) {
     // Escape leads back, from the level too (its clock has not started: nothing to ask).
     pressKey(main(), Qt::Key_Escape);
     EXPECT_TRUE(main().page(2).isActive());
-    if (c.page != 1) EXPECT_TRUE(control.focused()) << "the focus goes back to the button that opened the page";
+    if (c.page != 1) { EXPECT_TRUE(control.focused()) << "the focus goes back to the button that opened the page"; }
   }
   EXPECT_TRUE(fake.dialogs->shown.empty());
 

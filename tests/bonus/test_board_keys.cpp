@@ -128,7 +128,7 @@ TEST_F(BoardKeysTest, BlokCursorLightsTheGroupAndSpaceOrReturnRemovesIt) {
     run(1000);
     EXPECT_EQ(game.BlokMoves, c.moves);
     EXPECT_EQ(game.BlocksLeft, c.left);
-    if (c.lit >= 0) EXPECT_EQ(game.SelectedCount, c.lit);
+    if (c.lit >= 0) { EXPECT_EQ(game.SelectedCount, c.lit); }
   }
 }
 

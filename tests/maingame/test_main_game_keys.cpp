@@ -85,7 +85,7 @@ TEST_F(KeysTest, KeysMoveTheCursorPickDropAndSwapAsThePointerDoes) {
     EXPECT_EQ(game->cursor.shown(), c.shown);
     EXPECT_EQ(cursorCell(), c.cursor);
     EXPECT_EQ(game->selected, c.picked.has_value());
-    if (c.picked) EXPECT_EQ(game->selCell, *c.picked);
+    if (c.picked) { EXPECT_EQ(game->selCell, *c.picked); }
     fakes.clock->advance(20);
     EXPECT_EQ(game->clockRunning, c.clock);
     ASSERT_TRUE(settle());
