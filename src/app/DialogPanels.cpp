@@ -275,7 +275,9 @@ SaveFirst TTogDlg::AskSaveFirst(const QString& text) {
   ArrangePanel(kQuestion);
   auto& stay = get<Button>(QString::fromLatin1(kStayButton));
   stay.setVisible(true);
-  const int w = std::max({kQuestionWidth, stay.left() + stay.width() + 24, label.left() + label.width() + 24});
+  // As far from the right edge as yes is from the left.
+  const int w = std::max({kQuestionWidth, stay.left() + stay.width() + get<Button>("JaBtn").left(),
+                          label.left() + label.width() + 24});
   get<Panel>("P6").setBounds(0, 0, w, kQuestionHeight);
   setClientSize(w, kQuestionHeight);
   saveFirst_ = true;

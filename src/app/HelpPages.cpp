@@ -102,7 +102,7 @@ const Page kDanish = {
               "er tiden gået. Klokken ringer, når tiden er knap."},
              {"15 niveauer pr. station",
               "Hvert spil har sin station og 15 niveauer; viseren på vandtårnet viser, hvor "
-              "langt du er nået, og taber du et niveau, siger spillet, hvor mange felter der var tilbage. "
+              "langt du er nået. "
               "Over 90 klarede niveauer og Blok-spil åbner <b>låsen</b> på startsiden."},
          }},
         {"Præmier og hjælpere",
@@ -174,7 +174,7 @@ const Page kEnglish = {
               "platform, time is up. The bell rings as time runs short."},
              {"15 levels per station",
               "Each station has 15 levels; the pointer on the water tower shows how far you have "
-              "come; a lost level tells how many cells were left. Over 90 levels and "
+              "come. Over 90 levels and "
               "Blocks games won open the <b>padlock</b> on the start page."},
          }},
         {"Prizes and helpers",
@@ -247,6 +247,7 @@ const std::array<SheetArt, 3> kToySheetArt = {{
          {"toyrail_btn_load", "toyrail_btn_save"},
          {"toyrail_btn_reset"},
          {"dialog_question"},
+         {"toyrail_loco"},
      }},
 }};
 
@@ -295,6 +296,8 @@ const Page kDanishToy = {
               "Har bordet ændringer, der ikke er gemt, spørger spillet, før det henter, lægger "
               "en demo, rydder eller lukker: <b>Ja</b> gemmer, <b>Nej</b> smider dem væk, "
               "<b>Fortryd</b> bliver."},
+             {"Billedpuslespil",
+              "Klik på blikfiguren i sidens hjørne for et puslespil af legetøjsbilleder."},
          }},
     }},
     "Taster:",
@@ -350,6 +353,8 @@ const Page kEnglishToy = {
              {"Nothing is lost",
               "With changes not saved, loading, a demo, clearing and closing the game ask "
               "first: <b>Yes</b> saves, <b>No</b> throws them away, <b>Cancel</b> stays."},
+             {"Picture puzzle",
+              "Click the tin toy in the page's corner for a puzzle of pictures of toys."},
          }},
     }},
     "Keys:",

@@ -549,8 +549,7 @@ void ToyRailwayPage::DropChoice() {
 void ToyRailwayPage::showDrawHint(bool on) {
   auto& line = get<Label>("Label8");
   if (on) {
-    // The distance of the last run stays until the next run or the page's next show.
-    if (!line.caption().isEmpty() && !drawHintShown_) return;
+    // Over the distance of the last run, too: choosing a piece starts something new.
     line.setCaption(tintoyForm().get<Label>("drawhint").caption());
     drawHintShown_ = true;
   } else if (drawHintShown_) {

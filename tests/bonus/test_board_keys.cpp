@@ -245,7 +245,7 @@ TEST_F(BoardKeysTest, ToyRailwayTabReadsThePageAndTheCursorLaysThePieceAndTheEra
   auto& page = dynamic_cast<toyrail::ToyRailwayPage&>(*main().pageGame(5));
   QStringList order{"ReturBtn3", "toyresetbtn", "toyloadbtn", "toysavebtn"};
   for (int i = 0; i < 14; ++i) order << QStringLiteral("trackbtn%1").arg(i);
-  order << "toyundobtn" << "toyredobtn";
+  // Undo and redo are passed over while there is nothing to undo or redo.
   order << "tintoyminusbtn" << "TrackBar1" << "tintoyplusbtn" << "TintoyStartBtn";
   QStringList reached;
   for (int i = 0; i < order.size(); ++i) {

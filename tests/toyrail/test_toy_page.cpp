@@ -88,6 +88,10 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   house.onClick();
   EXPECT_EQ(toy().SelectedTile, 12);
   EXPECT_EQ(fake.cursors->current(), toyrail::kPlaceCursor);
+  // The line at the top tells how to draw while a piece is chosen.
+  const QString hint = form("TintoyF").get<Label>("drawhint").caption();
+  EXPECT_FALSE(hint.isEmpty());
+  EXPECT_EQ(control<Label>("Label8").caption(), hint);
   EXPECT_NE(toyrail::kPlaceCursor, maingame::kMagicCursor) << "the main game's wand keeps its picture";
   // The guide dashes sit on the cell borders.
   EXPECT_EQ(control<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0));
@@ -108,6 +112,7 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   control<SpeedButton>("trackbtn1").onClick();
   EXPECT_EQ(toy().SelectedTile, -1);
   EXPECT_EQ(fake.cursors->current(), main().defaultCursor);
+  EXPECT_TRUE(control<Label>("Label8").caption().isEmpty());
   control<SpeedButton>("trackbtn1").onClick();
   control<Image>("TintoyLayout").onMouseDown(MouseButton::Right, Shift{}, 100, 100);
   EXPECT_EQ(toy().SelectedTile, -1);
@@ -867,6 +872,9 @@ TEST_F(ToyEditorTest, UnsavedChangesAreNeverLostWithoutAQuestion) {
     return f.modalResult();
   });
   EXPECT_FALSE(main().FormCloseQuery());
+  // The question panel is the overwrite question again afterwards: two buttons, its text.
+  EXPECT_FALSE(dlg().get<Control>(QStringLiteral("FortrydBtn")).visible());
+  EXPECT_NE(dlg().get<Label>(QStringLiteral("Label7")).caption(), form("TintoyF").get<Label>("savefirst").caption());
 }
 
 TEST_F(ToyEditorTest, TheChosenPieceIsPreviewedUnderThePointer) {
