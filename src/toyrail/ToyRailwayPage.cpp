@@ -224,7 +224,11 @@ void ToyRailwayPage::build(Form& window) {
   };
   auto& loko = get<Image>("lokoimg");
   loko.onMouseDown = [this, &loko, toLayout](MouseButton button, Shift, int x, int y) {
-    if (SelectedTile < 0 || button != MouseButton::Left) return;
+    if (SelectedTile < 0) return;
+    if (button == MouseButton::Right) {
+      DropChoice();
+      return;
+    }
     toLayout(loko, x, y);
     StrokeDown(x, y);
   };
@@ -246,7 +250,13 @@ void ToyRailwayPage::build(Form& window) {
   for (const MarkerWiring& m : {MarkerWiring{"soundimg", &Layout::sound}, MarkerWiring{"timeimg", &Layout::wind}}) {
     auto& marker = get<Image>(m.name);
     auto pos = m.pos;
-    marker.onMouseDown = [this, &marker, pos](MouseButton, Shift, int x, int y) { markerDown(marker, layout.*pos, x, y); };
+    marker.onMouseDown = [this, &marker, pos](MouseButton button, Shift, int x, int y) {
+      if (button == MouseButton::Right) {
+        if (SelectedTile >= 0) DropChoice();
+        return;
+      }
+      markerDown(marker, layout.*pos, x, y);
+    };
     marker.onMouseMove = [this, &marker, pos, toLayout](Shift, int x, int y) {
       if (drawing_) {
         toLayout(marker, x, y);
