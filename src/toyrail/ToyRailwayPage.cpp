@@ -459,7 +459,8 @@ void ToyRailwayPage::InitToyRailway() {
 
 void ToyRailwayPage::pageShowSteps() {
   ensureArt();
-  cursors().set(defaultCursor_);
+  // A piece still chosen when the page was left is still in the hand.
+  cursors().set(SelectedTile >= 0 ? kPlaceCursor : defaultCursor_);
   RedrawLayout();
   stopTrain();
   get<Label>("Label8").setCaption(QString());
@@ -471,6 +472,12 @@ void ToyRailwayPage::pageShown() { pageShowSteps(); }
 
 void ToyRailwayPage::pageHidden() {
   if (drawing_) StrokeUp();
+  // A marker's drag cut short by leaving the page still ends as one step.
+  if (editor_.open()) {
+    get<Image>("soundimg").setTag(0);
+    get<Image>("timeimg").setTag(0);
+    tableChanged();
+  }
   HidePreview();
   train_.s.running = false;
   train_.s.trainX = 0;
