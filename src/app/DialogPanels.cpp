@@ -2,6 +2,8 @@
 // highscore table built from the best results kept in window Tags.
 #include "app/DialogPanels.h"
 
+#include <algorithm>
+
 #include "settings/FormState.h"
 #include "settings/SettingsStore.h"
 #include "texts/Language.h"
@@ -21,6 +23,8 @@ constexpr int kNavy = rgb(0, 0, 128);
 constexpr int kQuestionWidth = 273;
 constexpr int kQuestionHeight = 97;
 constexpr int kQuestionColour = rgb(251, 243, 222);
+// The question panel's third answer, beside yes and no, when unsaved work is at stake.
+constexpr const char* kStayButton = "FortrydBtn";
 // Label5 is right-aligned: its lines end where its design width puts its right edge,
 // a little before Label6 begins at 264.
 constexpr int kSmallColumnWidth = 36;
@@ -69,7 +73,10 @@ QString highestText(int value) { return language::BestText(value, value <= 0); }
 TTogDlg::TTogDlg() : Form(QStringLiteral("TogDlg"), QStringLiteral("TTogDlg")) {
   setBorder(Border::ToolWindow);
   deferContent([this] { buildPanels(); });
-  onClose = [this] { NoBtnClick(); };
+  onClose = [this] {
+    if (saveFirst_) stayChosen_ = true;  // closing the question is no answer to it
+    NoBtnClick();
+  };
   keyPreview = true;
   onKeyDown = [this](int& key, Shift shift) { FormKeyDown(key, shift); };
 }
@@ -136,6 +143,8 @@ void TTogDlg::buildPanels() {
        .height = 25},
   });
 
+  buildSaveFirstButton();
+
   for (const PanelInfo& p : kPanels) get<Panel>(QString::fromLatin1(p.panel)).setBevel(false);
   get<Label>("Label5").setWidth(kSmallColumnWidth);
   for (const char* b : {"cleanupBtn", "DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4", "cancelBtn"})
@@ -192,12 +201,20 @@ bool TTogDlg::ShowDialogPanel(int kind) {
   return dialogs().execModal(*this);
 }
 
+std::vector<const char*> TTogDlg::shownButtons() const {
+  std::vector<const char*> out;
+  if (shownKind_ < 0) return out;
+  for (const char* b : kPanels[shownKind_].buttons)
+    if (b) out.push_back(b);
+  if (saveFirst_ && shownKind_ == kQuestion) out.push_back(kStayButton);
+  return out;
+}
+
 Control* TTogDlg::focusedButton() const {
   if (shownKind_ < 0) return nullptr;
-  const PanelInfo& info = kPanels[shownKind_];
-  for (const char* b : info.buttons)
-    if (b && get<Control>(QString::fromLatin1(b)).focused()) return &get<Control>(QString::fromLatin1(b));
-  return &get<Control>(QString::fromLatin1(info.first));
+  for (const char* b : shownButtons())
+    if (get<Control>(QString::fromLatin1(b)).focused()) return &get<Control>(QString::fromLatin1(b));
+  return &get<Control>(QString::fromLatin1(saveFirst_ ? kStayButton : kPanels[shownKind_].first));
 }
 
 void TTogDlg::FormKeyDown(int& key, Shift shift) {
@@ -206,19 +223,22 @@ void TTogDlg::FormKeyDown(int& key, Shift shift) {
   auto button = [this](const char* name) { return name ? &get<Control>(QString::fromLatin1(name)) : nullptr; };
   if (key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown) {
     // The arrows walk the panel's buttons as Tab does, round and round.
-    int count = 0, at = 0;
-    while (count < 6 && info.buttons[count]) ++count;
+    const std::vector<const char*> buttons = shownButtons();
+    const int count = int(buttons.size());
+    int at = 0;
     Control* focused = focusedButton();
     for (int i = 0; i < count; ++i)
-      if (button(info.buttons[i]) == focused) at = i;
+      if (button(buttons[i]) == focused) at = i;
     const int step = key == kKeyLeft || key == kKeyUp ? count - 1 : 1;
-    button(info.buttons[(at + step) % count])->setFocus();
+    button(buttons[(at + step) % count])->setFocus();
     key = 0;
     return;
   }
   Control* target = nullptr;
   if (key == kKeyReturn || key == kKeySpace)
     target = focusedButton();
+  else if (key == kKeyEscape && saveFirst_)
+    target = button(kStayButton);
   else if (key == kKeyEscape || (shownKind_ == kPause && (key == 'P' || key == kKeyF1)))
     target = button(info.escape);
   else if (key == 'Y' || key == 'J')
@@ -233,6 +253,42 @@ void TTogDlg::FormKeyDown(int& key, Shift shift) {
   // into the panel: only a new press answers it.
   if (shift.repeat) return;
   if (target->onClick) target->onClick();
+}
+
+// The third button of the question panel, shown only while AskSaveFirst asks: beside yes
+// and no, at the panel's button height.
+void TTogDlg::buildSaveFirstButton() {
+  build({{.name = kStayButton, .kind = Kind::Button, .parent = "P6", .left = 256, .top = 56, .width = 75,
+          .height = 25, .caption = "Fortryd", .visible = false}});
+  auto& stay = get<Button>(QString::fromLatin1(kStayButton));
+  stay.setTabStop(true);
+  stay.onClick = [this] {
+    stayChosen_ = true;
+    closeModal(false);
+  };
+}
+
+SaveFirst TTogDlg::AskSaveFirst(const QString& text) {
+  auto& label = get<Label>("Label7");
+  const QString own = label.caption();  // the overwrite question's text, lent for this one
+  label.setCaption(text);
+  ArrangePanel(kQuestion);
+  auto& stay = get<Button>(QString::fromLatin1(kStayButton));
+  stay.setVisible(true);
+  // As far from the right edge as yes is from the left.
+  const int w = std::max({kQuestionWidth, stay.left() + stay.width() + get<Button>("JaBtn").left(),
+                          label.left() + label.width() + 24});
+  get<Panel>("P6").setBounds(0, 0, w, kQuestionHeight);
+  setClientSize(w, kQuestionHeight);
+  saveFirst_ = true;
+  stayChosen_ = false;
+  stay.setFocus();
+  const bool yes = dialogs().execModal(*this);
+  saveFirst_ = false;
+  stay.setVisible(false);
+  label.setCaption(own);
+  if (stayChosen_) return SaveFirst::Stay;
+  return yes ? SaveFirst::Save : SaveFirst::Discard;
 }
 
 void TTogDlg::GoBtnClick() { closeModal(true); }

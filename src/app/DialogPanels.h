@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/Form.h"
+#include "ui/PageGame.h"
 
 namespace dialog {
 
@@ -38,11 +39,22 @@ class TTogDlg : public ui::Form {
   // The button Return takes: the panel's button with the focus, else the one it opened on.
   ui::Control* focusedButton() const;
 
+  // Whether to save unsaved work first, asked on the question panel with `text` and a third
+  // button beside yes and no: yes saves, no throws the work away, and the third button,
+  // Escape and the close box stay where the player was.
+  ui::SaveFirst AskSaveFirst(const QString& text);
+
  private:
   void EnsurePicture(const char* imageName, const char* art);
   void buildPanels();
   void buildHighscoreTable();
+  void buildSaveFirstButton();
+  // The buttons of the panel shown, in Tab order.
+  std::vector<const char*> shownButtons() const;
   int shownKind_ = -1;
+  // The question panel asks AskSaveFirst's question; the third button was chosen.
+  bool saveFirst_ = false;
+  bool stayChosen_ = false;
 };
 
 }  // namespace dialog

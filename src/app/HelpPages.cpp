@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <memory>
 #include <vector>
@@ -101,7 +102,7 @@ const Page kDanish = {
               "er tiden gået. Klokken ringer, når tiden er knap."},
              {"15 niveauer pr. station",
               "Hvert spil har sin station og 15 niveauer; viseren på vandtårnet viser, hvor "
-              "langt du er nået. Point gives for ryddede brikker og lag. "
+              "langt du er nået. "
               "Over 90 klarede niveauer og Blok-spil åbner <b>låsen</b> på startsiden."},
          }},
         {"Præmier og hjælpere",
@@ -140,8 +141,8 @@ const Page kDanish = {
               "Flyt kufferter ad frie veje; fire ens på stribe (fem på det store bræt) "
               "hentes. Få alle med mærkeseddel væk. Pile, mellemrum."},
              {"Legetøjsbanen",
-              "Læg skinner, og lad urværket køre; blikfiguren giver et puslespil. Mellemrum, "
-              "<b>Delete</b>."},
+              "Læg skinner, og lad urværket køre; blikfiguren giver et puslespil. Alt om banen "
+              "på <b>side 2</b>."},
              {"Skydepuslespil",
               "Æsken på startsiden: skub brikkerne 1–24 på plads, også med pile."},
          }},
@@ -173,7 +174,7 @@ const Page kEnglish = {
               "platform, time is up. The bell rings as time runs short."},
              {"15 levels per station",
               "Each station has 15 levels; the pointer on the water tower shows how far you have "
-              "come. Icons and layers cleared score. Over 90 levels and "
+              "come. Over 90 levels and "
               "Blocks games won open the <b>padlock</b> on the start page."},
          }},
         {"Prizes and helpers",
@@ -211,8 +212,8 @@ const Page kEnglish = {
               "Move suitcases along free paths; four in a row (five on the big board) are "
               "collected. Clear every labelled one. Arrows, Space."},
              {"Toy railway",
-              "Lay track and let the clockwork engine run; the tin toy gives a puzzle. Space, "
-              "<b>Delete</b>."},
+              "Lay track and let the clockwork engine run; the tin toy gives a puzzle. All about "
+              "it on <b>page 2</b>."},
              {"Slide puzzle",
               "The box on the start page: slide the tiles 1–24 into order, with the arrows too."},
          }},
@@ -225,7 +226,150 @@ const Page kEnglish = {
      {"H", "hint"}},
 };
 
-const Page& pageOf(Language language) { return language == Language::Danish ? kDanish : kEnglish; }
+// The second page: the toy railway, the one game with an editor of its own.
+const std::array<SheetArt, 3> kToySheetArt = {{
+    {false,
+     {
+         {"toyrail_tile_1", "toyrail_tile_7", "toyrail_tile_10"},
+         {"toyrail_tile_2"},
+         {"toyrail_glyph_erase"},
+         {"toyrail_btn_undo", "toyrail_btn_redo"},
+     }},
+    {false,
+     {
+         {"toyrail_loco"},
+         {"toyrail_btn_minus", "toyrail_btn_plus"},
+         {"toyrail_marker_note", "toyrail_marker_key"},
+         {"toyrail_tile_10", "toyrail_tile_11"},
+     }},
+    {false,
+     {
+         {"toyrail_btn_load", "toyrail_btn_save"},
+         {"toyrail_btn_reset"},
+         {"dialog_question"},
+         {"toyrail_loco"},
+     }},
+}};
+
+const Page kDanishToy = {
+    "Legetøjsbanen",
+    {{
+        {"Læg spor",
+         {
+             {"Vælg og tegn",
+              "Klik på en brik i paletten: den <b>bliver valgt</b>. Klik på bordet, eller "
+              "<b>træk hen over det</b> – hvert felt, du kommer over, får brikken. Klik på "
+              "brikkens knap igen, ved siden af bordet eller med højre knap for at stoppe."},
+             {"Se den først",
+              "Den valgte brik vises <b>svagt</b> i feltet under musen, før du lægger den; "
+              "grønne streger viser felterne. Huset og træerne skifter ved hvert klik."},
+             {"Viskelæderet",
+              "Det tomme felt fjerner brikker: klik eller træk hen over dem. <b>Delete</b> "
+              "visker feltet under markøren ud."},
+             {"Fortryd og gentag",
+              "<b>Ctrl+Z</b> eller knappen fortryder hver ændring: en brik, et træk, et flyttet "
+              "mærke, en demo eller en fil. <b>Ctrl+Y</b> gentager."},
+         }},
+        {"Toget",
+         {
+             {"Start og stop",
+              "Start finder det første spor, og lokomotivet følger skinnerne. Hvor sporet "
+              "slutter, stopper det og siger, hvor langt det kom. Klik på det for at stoppe."},
+             {"Farten",
+              "Minus, skyderen og plus sætter farten fra 0 til 24."},
+             {"Noden og nøglen",
+              "Træk dem ind på sporet. Ved <b>noden</b> spiller toget en melodi; ved "
+              "<b>nøglen</b> trækkes det op: det holder i to sekunder og fløjter. Mærkerne "
+              "bliver på siden."},
+             {"Drejeskiver",
+              "Drejer til højre, hvis det kan (den med uret) eller til venstre (den anden), "
+              "ellers ligeud eller tilbage."},
+         }},
+        {"Filer og demoer",
+         {
+             {"Gem og hent",
+              "En sporplan er en lille tekstfil. Filens navn står øverst med <b>*</b>, så længe "
+              "bordet har ændringer, der ikke er gemt."},
+             {"Demoer",
+              "Den runde pil rydder bordet eller lægger en af fire demobaner."},
+             {"Intet går tabt",
+              "Har bordet ændringer, der ikke er gemt, spørger spillet, før det henter, lægger "
+              "en demo, rydder eller lukker: <b>Ja</b> gemmer, <b>Nej</b> smider dem væk, "
+              "<b>Fortryd</b> bliver."},
+             {"Billedpuslespil",
+              "Klik på blikfiguren i sidens hjørne for et puslespil af legetøjsbilleder."},
+         }},
+    }},
+    "Taster:",
+    {{"Ctrl+Z", "fortryd"},
+     {"Ctrl+Y", "gentag"},
+     {"Mellemrum", "læg"},
+     {"Delete", "visk ud"},
+     {"Esc", "tilbage"}},
+};
+
+const Page kEnglishToy = {
+    "The toy railway",
+    {{
+        {"Laying track",
+         {
+             {"Choose and draw",
+              "Click a piece on the palette: it <b>stays chosen</b>. Click the table, or "
+              "<b>drag across it</b> – every cell you pass gets the piece. Click the piece's "
+              "button again, beside the table or with the right button to stop."},
+             {"See it first",
+              "The chosen piece shows <b>faintly</b> in the cell under the pointer before you "
+              "lay it; green dashes mark the cells. The house and the trees switch at each "
+              "click."},
+             {"The eraser",
+              "The empty square removes pieces: click or drag across them. <b>Delete</b> "
+              "erases the cell under the cursor."},
+             {"Undo and redo",
+              "<b>Ctrl+Z</b> or the button undoes every change: a piece, a drag, a marker "
+              "moved, a demo or a file. <b>Ctrl+Y</b> redoes."},
+         }},
+        {"The train",
+         {
+             {"Start and stop",
+              "Start finds the first piece of track and the engine follows the rails. Where the "
+              "track ends it stops and tells how far it came. Click it to stop."},
+             {"Speed",
+              "Minus, the slider and plus set the speed, 0 to 24."},
+             {"The note and the key",
+              "Drag them onto the track. At the <b>note</b> the train plays a tune; at the "
+              "<b>key</b> it is wound up: it stops two seconds and blows its horn. The markers "
+              "stay on the page."},
+             {"Turntables",
+              "Turn right if they can (the clockwise one) or left (the other), else straight "
+              "on or back."},
+         }},
+        {"Files and demos",
+         {
+             {"Save and load",
+              "A layout is a small text file. Its name shows at the top, with <b>*</b> while "
+              "the table has changes not saved."},
+             {"Demos",
+              "The round arrow clears the table or lays one of four demo layouts."},
+             {"Nothing is lost",
+              "With changes not saved, loading, a demo, clearing and closing the game ask "
+              "first: <b>Yes</b> saves, <b>No</b> throws them away, <b>Cancel</b> stays."},
+             {"Picture puzzle",
+              "Click the tin toy in the page's corner for a puzzle of pictures of toys."},
+         }},
+    }},
+    "Keys:",
+    {{"Ctrl+Z", "undo"},
+     {"Ctrl+Y", "redo"},
+     {"Space", "lay"},
+     {"Delete", "erase"},
+     {"Esc", "back"}},
+};
+
+const Page& pageOf(Language language, int sheetPage) {
+  if (sheetPage == kToyRailwayPage) return language == Language::Danish ? kDanishToy : kEnglishToy;
+  return language == Language::Danish ? kDanish : kEnglish;
+}
+const std::array<SheetArt, 3>& artOf(int sheetPage) { return sheetPage == kToyRailwayPage ? kToySheetArt : kSheetArt; }
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -246,6 +390,7 @@ constexpr int kLargestBody = 12;
 constexpr int kSmallestBody = 10;
 
 constexpr char kPage[] = "help_page";
+constexpr int kPageButtonWidth = 112;
 
 QFont sansFont(int pixels, bool bold = false) {
   QFont f(QStringLiteral("DejaVu Sans"));
@@ -356,12 +501,12 @@ qreal layOutSheet(const Sheet& sheet, const SheetArt& art, const QRectF& column,
   return y - column.top();
 }
 
-int fittingBodySize(const Page& page) {
+int fittingBodySize(const Page& page, const std::array<SheetArt, 3>& art) {
   for (int pixels = kLargestBody; pixels >= kSmallestBody; --pixels) {
     bool fits = true;
     for (int i = 0; i < 3 && fits; ++i) {
       const QRectF column = box(columnBox(i));
-      fits = !column.isEmpty() && layOutSheet(page.sheets[i], kSheetArt[i], column, pixels, nullptr) <= column.height();
+      fits = !column.isEmpty() && layOutSheet(page.sheets[i], art[i], column, pixels, nullptr) <= column.height();
     }
     if (fits) return pixels;
   }
@@ -397,6 +542,34 @@ void drawTrain(QPainter& p, const QRectF& r) {
     p.drawImage(QPointF(x, r.bottom() - (bottom - bounds.top()) * scale), art.render(id, size));
     x += size.width() + gap;
   }
+}
+
+// A small toy table: an oval of track with the engine on it, and beside it the next piece
+// shown faintly in a dashed cell, as the editor shows it before it is laid.
+void drawToyTable(QPainter& p, const QRectF& r) {
+  if (r.isEmpty()) return;
+  auto& art = ui::ArtCache::instance();
+  static constexpr int kOval[2][4] = {{7, 1, 1, 4}, {6, 1, 1, 5}};
+  const qreal cell = std::floor(r.height() / 2);
+  const qreal left = r.left() + (r.width() - 5 * cell) / 2, top = r.top() + (r.height() - 2 * cell) / 2;
+  const QSize side(qRound(cell), qRound(cell));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xB7, 0xB9, 0xC6));
+  p.drawRoundedRect(QRectF(left - 2, top - 2, 5 * cell + 4, 2 * cell + 4), 3, 3);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 4; ++col)
+      p.drawImage(QPointF(left + col * cell, top + row * cell),
+                  art.render(QStringLiteral("toyrail_tile_%1").arg(kOval[row][col]), side));
+  const QRectF next(left + 4 * cell, top + cell, cell, cell);
+  p.setOpacity(0.45);
+  p.drawImage(next.topLeft(), art.render(QStringLiteral("toyrail_tile_3"), side));
+  p.setOpacity(1);
+  p.setPen(QPen(QColor(0, 128, 0), 1, Qt::DashLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(next.adjusted(0.5, 0.5, -0.5, -0.5));
+  const qreal loco = cell * 0.8;
+  p.drawImage(QPointF(left + 1.5 * cell, top + cell / 2 - loco / 2),
+              art.render(QStringLiteral("toyrail_loco"), QSize(qRound(loco), qRound(loco))));
 }
 
 // The keys plate: "Keys:" and then each group of key caps with its meaning.
@@ -452,10 +625,47 @@ void drawKeys(QPainter& p, const QRectF& r, const Page& page) {
 
 }  // namespace
 
-int BodyPixelSize(Language language) { return fittingBodySize(pageOf(language)); }
+int BodyPixelSize(Language language, int sheetPage) {
+  return fittingBodySize(pageOf(language, sheetPage), artOf(sheetPage));
+}
 
-QImage Render(Language language) {
-  const Page& page = pageOf(language);
+QRect PageButtonRect() {
+  const QRectF keys = box(QStringLiteral("help_box_keys"));
+  if (keys.isEmpty()) return QRect(584, 513, 108, 24);
+  return QRectF(keys.right() - kPageButtonWidth - 3, keys.top() + 2, kPageButtonWidth, keys.height() - 4).toRect();
+}
+
+QImage PageButtonFace(Language language, int toPage, qreal dpr) {
+  const QSize size = PageButtonRect().size();
+  QImage image = ui::blankPicture(size, dpr);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const QRectF r(0.5, 0.5, size.width() - 1.5, size.height() - 1.5);
+  // An enamel sign like the way back: blue with a cream rim and cream letters.
+  p.setPen(Qt::NoPen);
+  p.setBrush(ui::palette::faded(kInk, 80));
+  p.drawRoundedRect(r.translated(1, 1), 5, 5);
+  QLinearGradient face(r.topLeft(), r.bottomLeft());
+  face.setColorAt(0, QColor(0x3C, 0x6E, 0xA8));
+  face.setColorAt(1, QColor(0x1F, 0x3F, 0x63));
+  p.setBrush(face);
+  p.setPen(QPen(kSignShade, 1));
+  p.drawRoundedRect(r, 5, 5);
+  p.setPen(QPen(kPaper, 0.8));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 3.5, 3.5);
+  const bool danish = language == Language::Danish;
+  const QString words = toPage == kToyRailwayPage ? (danish ? QStringLiteral("Legetøjsbanen ▸") : QStringLiteral("Toy railway ▸"))
+                                                  : (danish ? QStringLiteral("◂ Side 1") : QStringLiteral("◂ Page 1"));
+  letterSign(p, r.adjusted(4, 0, -4, 0), words, 12);
+  p.end();
+  return image;
+}
+
+QImage Render(Language language, int sheetPage) {
+  const Page& page = pageOf(language, sheetPage);
+  const std::array<SheetArt, 3>& art = artOf(sheetPage);
   QImage image = ui::ArtCache::instance().render(QString::fromLatin1(kPage), kSize);
   if (image.isNull()) {
     image = ui::blankPicture(kSize);
@@ -464,14 +674,17 @@ QImage Render(Language language) {
     // The cache keeps its own copy; the text is set on this one.
     image.detach();
   }
-  const int body = std::max(fittingBodySize(page), kSmallestBody);
+  const int body = std::max(fittingBodySize(page, art), kSmallestBody);
 
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   letterSign(p, box(QStringLiteral("help_box_title")), text(page.title), 20);
-  drawTrain(p, box(QStringLiteral("help_box_train")));
+  if (sheetPage == kToyRailwayPage)
+    drawToyTable(p, box(QStringLiteral("help_box_train")));
+  else
+    drawTrain(p, box(QStringLiteral("help_box_train")));
   for (int i = 0; i < 3; ++i) {
     letterSign(p, box(headBox(i)), text(page.sheets[i].title), 14);
     const QRectF column = box(columnBox(i));
@@ -479,10 +692,11 @@ QImage Render(Language language) {
     // What does not fit is cut at the sheet's edge rather than drawn over the board.
     p.save();
     p.setClipRect(column.adjusted(-2, -2, 2, 4));
-    layOutSheet(page.sheets[i], kSheetArt[i], column, body, &p);
+    layOutSheet(page.sheets[i], art[i], column, body, &p);
     p.restore();
   }
-  drawKeys(p, box(QStringLiteral("help_box_keys")), page);
+  // The keys leave the plate's right end to the button that turns the page.
+  drawKeys(p, box(QStringLiteral("help_box_keys")).adjusted(0, 0, -(kPageButtonWidth + 8), 0), page);
   p.end();
   return image;
 }
@@ -493,8 +707,9 @@ QStringList ArtIds() {
                   QStringLiteral("start_intro_coach"), QStringLiteral("gamebtn_clock"),
                   QStringLiteral("gamebtn_magnifier")};
   for (int i = 0; i < 3; ++i) ids << headBox(i) << columnBox(i);
-  for (const SheetArt& art : kSheetArt)
-    for (const auto& icons : art.icons)
+  for (const auto* sheets : {&kSheetArt, &kToySheetArt})
+    for (const SheetArt& art : *sheets)
+      for (const auto& icons : art.icons)
       for (const char* icon : icons) {
         const QString id = QString::fromLatin1(icon).section(u'+', 0, 0);
         if (!ids.contains(id)) ids << id;

@@ -21,6 +21,7 @@
 #include "toyrail/ToyRailwayPage.h"
 #include "ui/ArtCache.h"
 #include "ui/FocusMark.h"
+#include "ui/PixelRatio.h"
 #include "ui/PluginSoundPlayer.h"
 #include "ui/Ports.h"
 
@@ -254,6 +255,8 @@ void TForm1::buildOtherPages() {
        .visible = false},
       {.name = "ReturBtn", .kind = Kind::SpeedButton, .parent = "TabSheet3", .left = 16, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
+      {.name = "HlpPageBtn", .kind = Kind::SpeedButton, .parent = "TabSheet3", .left = 584, .top = 513,
+       .width = 112, .height = 24, .hint = "side 2 (PgDn)", .showHint = true},
       {.name = "ReturBtn2", .kind = Kind::SpeedButton, .parent = "TabSheet4", .left = 56, .top = 40,
        .width = 100, .height = 27, .hint = "retur"},
       {.name = "RBpanel", .kind = Kind::Panel, .parent = "TabSheet4", .left = 540, .top = 120,
@@ -280,6 +283,9 @@ void TForm1::wireHandlers() {
   get<SpeedButton>("StartupBtn").onClick = [this] { StartupBtnClick(); };
   get<SpeedButton>("StartupBtn").onPress = [this] { PrepareLevelStart(); };
   get<SpeedButton>("HlpBtn").onClick = [this] { HlpBtnClick(); };
+  get<SpeedButton>("HlpPageBtn").onClick = [this] {
+    ShowHelpPage(helpPage_ == HelpPages::kGamesPage ? HelpPages::kToyRailwayPage : HelpPages::kGamesPage);
+  };
   get<SpeedButton>("ExitBtn").onClick = [this] { ExitBtnClick(); };
   for (int n = 0; n < 5; ++n)
     get<SpeedButton>(QStringLiteral("BonusBtn%1").arg(n)).onClick = [this, n] { BonusBtnClick(n); };
@@ -346,6 +352,9 @@ void TForm1::wirePageGames() {
   services.startupDone = [this] { return startupDone; };
   services.returnToStart = [this] { ReturBtnClick(); };
   services.demoChoice = [] { return static_cast<dialog::TTogDlg&>(formNamed("TogDlg")).DemoChoice; };
+  services.askSaveFirst = [](const QString& text) {
+    return static_cast<dialog::TTogDlg&>(formNamed("TogDlg")).AskSaveFirst(text);
+  };
   for (auto& g : pageGames) {
     ui::PageGame* game = g.get();
     TabSheet& sheet = page(game->page());
@@ -515,6 +524,8 @@ void TForm1::PrepareLevelStart() {
 void TForm1::FormActivate() { CheckBox1Click(); }
 
 bool TForm1::FormCloseQuery() {
+  for (auto& g : madePageGames())
+    if (!g->closeQuery()) return false;
   for (auto& g : madePageGames()) g->closing();
   return true;
 }
@@ -553,6 +564,15 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
         game->keyDown(key, shift);
         if (key == 0) return;
       }
+  // The help turns its pages with Page Down and Page Up, and with the arrows.
+  if (is(3)) {
+    constexpr int kKeyPageUp = 33, kKeyPageDown = 34;
+    if (key == kKeyPageDown || key == kKeyRight || key == kKeyPageUp || key == kKeyLeft) {
+      ShowHelpPage(key == kKeyPageDown || key == kKeyRight ? HelpPages::kToyRailwayPage : HelpPages::kGamesPage);
+      key = 0;
+      return;
+    }
+  }
   // Escape leads back from the help page and from every bonus page.
   if (key == kKeyEscape && !is(2)) {
     ReturBtnClick();
@@ -577,6 +597,7 @@ void TForm1::showPage(int n) {
 
 void TForm1::HlpBtnClick() {
   restoreCursor();
+  helpPage_ = HelpPages::kGamesPage;
   showPage(3);
   openedBy_ = QStringLiteral("HlpBtn");
 }
@@ -930,10 +951,27 @@ void TForm1::TabSheet3Show() {
   };
   static constexpr Help kHelp[] = {{"HlpImg1", HelpPages::Language::Danish},
                                    {"HlpImg2", HelpPages::Language::English}};
-  for (const Help& help : kHelp) {
+  for (int i = 0; i < 2; ++i) {
+    const Help& help = kHelp[i];
     auto& image = get<Image>(QString::fromLatin1(help.image));
-    if (image.visible() && image.canvas().isEmpty()) image.setPicture(HelpPages::Render(help.language));
+    if (!image.visible()) continue;
+    if (helpDrawn_[i] != helpPage_ || image.canvas().isEmpty()) {
+      image.setPicture(HelpPages::Render(help.language, helpPage_));
+      helpDrawn_[i] = helpPage_;
+    }
+    auto& turn = get<SpeedButton>("HlpPageBtn");
+    const QRect r = HelpPages::PageButtonRect();
+    turn.setBounds(r.left(), r.top(), r.width(), r.height());
+    turn.glyph().assign(HelpPages::PageButtonFace(
+        help.language, helpPage_ == HelpPages::kGamesPage ? HelpPages::kToyRailwayPage : HelpPages::kGamesPage,
+        ui::pixelRatio()));
+    turn.bringToFront();
   }
+}
+
+void TForm1::ShowHelpPage(int sheetPage) {
+  helpPage_ = sheetPage;
+  if (get<PageControl>("PageControl1").activePage() == &page(3)) TabSheet3Show();
 }
 
 }  // namespace mainwindow

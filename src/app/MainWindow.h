@@ -91,6 +91,9 @@ class TForm1 : public ui::Form, public settings::GameNumbersHolder {
   void Bagage1Click();
   // The help page draws its picture in the chosen language when it is first shown.
   void TabSheet3Show();
+  // The help's two pages: the games, and the toy railway. Opening the help shows the first.
+  void ShowHelpPage(int sheetPage);
+  int helpPage() const { return helpPage_; }
 
   ui::TabSheet& page(int n) const;  // TabSheet1 to TabSheet8
   void showPage(int n);
@@ -118,6 +121,9 @@ class TForm1 : public ui::Form, public settings::GameNumbersHolder {
   // The start page's button that opened the page now shown (help or a bonus page): the
   // keyboard focus goes back to it on the way back. Empty for every other way there.
   QString openedBy_;
+  int helpPage_ = 0;
+  // The page each help picture (Danish, English) holds; -1 before its first drawing.
+  int helpDrawn_[2] = {-1, -1};
   // Made in PageGames.cpp, one line a game; each game may keep the window's services.
   static std::vector<std::unique_ptr<ui::PageGame>> makePageGames(ui::GameServices& services);
 };

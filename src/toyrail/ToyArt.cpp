@@ -106,7 +106,7 @@ QStringList ToyArtIds() {
                   QStringLiteral("toyrail_glyph_erase"),  QStringLiteral("toyrail_marker_note"), QStringLiteral("toyrail_marker_key"),
                   QStringLiteral("toyrail_cursor_place")};
   for (int k = 1; k < kTileKinds; ++k) ids << tileId(k);
-  for (const char* b : {"reset", "load", "save", "plus", "minus"}) ids << QStringLiteral("toyrail_btn_") + QLatin1String(b);
+  for (const char* b : {"reset", "load", "save", "plus", "minus", "undo", "redo"}) ids << QStringLiteral("toyrail_btn_") + QLatin1String(b);
   return ids;
 }
 

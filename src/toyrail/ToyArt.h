@@ -27,7 +27,7 @@ QImage TrackTilesImage();
 QImage MarkerPicture(const char* which, qreal dpr = 1.0);
 // The palette glyph of tile kind k for a 30 x 30 button.
 QImage PaletteGlyph(int kind, qreal dpr = 1.0);
-// A small button's face: "reset", "load", "save", "plus", "minus".
+// A small button's face: "reset", "load", "save", "plus", "minus", "undo", "redo".
 QImage ToyButtonFace(const char* which, QSize size, qreal dpr = 1.0);
 // The placement cursor, 32 x 32: a small tile under a pin whose point
 // is where the chosen tile lands (kPlaceCursorHotX, kPlaceCursorHotY).

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -41,6 +42,26 @@ constexpr qint64 kMaxLayoutFileBytes = 128LL << 20;
 constexpr const char* kDefaultFilter = "Layoutfiler|*.txt|Alle filer|*.*";
 // The language files give the wording; this stands in without them.
 constexpr const char* kNotALayoutFile = "#1\n\nikke en sporplan: ikke en almindelig fil";
+constexpr const char* kSaveFirstQuestion = "Sporplanen har ændringer, der ikke er gemt.\nVil du gemme dem først?";
+// A marker dragged towards the window's edge stops where it is still whole on the page.
+constexpr int kPageWidth = 700, kPageHeight = 545, kMarkerSize = 40;
+constexpr const char* kDrawHint =
+    "Klik eller træk hen over bordet · klik på brikken igen for at lægge den fra dig · Ctrl+Z fortryder";
+// The preview: the chosen piece at this opacity; the eraser as a pale wash.
+constexpr qreal kPreviewOpacity = 0.45;
+
+// Tells when the pointer leaves a widget: the preview goes with it.
+class LeaveWatch : public QObject {
+ public:
+  LeaveWatch(QObject* parent, std::function<void()> left) : QObject(parent), left_(std::move(left)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Leave) left_();
+    return false;
+  }
+
+ private:
+  std::function<void()> left_;
+};
 
 int clampShown(int v) { return std::clamp(v, -kMarkerShowLimit, kMarkerShowLimit); }
 
@@ -60,6 +81,8 @@ TTintoyF::TTintoyF() : Form(QStringLiteral("TintoyF"), QStringLiteral("TTintoyF"
       {.name = "tintoyhint", .kind = Kind::Label},
       {.name = "layoutfilter", .kind = Kind::Label, .caption = kDefaultFilter},
       {.name = "notlayout", .kind = Kind::Label, .caption = kNotALayoutFile},
+      {.name = "savefirst", .kind = Kind::Label, .caption = kSaveFirstQuestion},
+      {.name = "drawhint", .kind = Kind::Label, .caption = kDrawHint},
   });
   for (const char* name : {"SaveDialog1", "OpenDialog1"}) {
     auto& d = get<FileDialog>(QString::fromLatin1(name));
@@ -113,6 +136,7 @@ void ToyRailwayPage::build(Form& window) {
       {.name = "toysavebtn", .kind = Kind::SpeedButton, .parent = page, .left = 546, .top = 36, .width = 36,
        .height = 30, .hint = "gem", .showHint = true},
   });
+  buildUndoButtons(window);
   // The palette comes before the speed bar: the settings file lists the palette buttons'
   // lines first.
   std::vector<Spec> palette;
@@ -155,6 +179,7 @@ void ToyRailwayPage::build(Form& window) {
   QStringList order{QStringLiteral("ReturBtn3"), QStringLiteral("toyresetbtn"), QStringLiteral("toyloadbtn"),
                     QStringLiteral("toysavebtn")};
   for (const QByteArray& n : names) order << QString::fromLatin1(n);
+  order << QStringLiteral("toyundobtn") << QStringLiteral("toyredobtn");
   order << QStringLiteral("tintoyminusbtn") << QStringLiteral("TrackBar1") << QStringLiteral("tintoyplusbtn")
         << QStringLiteral("TintoyStartBtn");
   window.setTabOrder(order);
@@ -167,18 +192,56 @@ void ToyRailwayPage::build(Form& window) {
   get<SpeedButton>("tintoyplusbtn").onClick = [this] { SpeedStep(1); };
   get<SpeedButton>("tintoyminusbtn").onClick = [this] { SpeedStep(-1); };
 
-  get<Image>("TintoyLayout").onMouseUp = [this](MouseButton, Shift, int x, int y) {
-    if (SelectedTile >= 0)
-      PlaceTile(x, y);
-    else if ((x > 460 && y > 340) || (x > 560 && y > 280))
-      openPuzzleFromCorner();
+  auto& layoutImg = get<Image>("TintoyLayout");
+  layoutImg.onMouseDown = [this](MouseButton button, Shift, int x, int y) {
+    if (SelectedTile < 0) return;
+    if (button == MouseButton::Right)
+      DropChoice();
+    else if (button == MouseButton::Left)
+      StrokeDown(x, y);
   };
-  get<Image>("lokoimg").onMouseUp = [this](MouseButton, Shift, int x, int y) {
-    auto& loko = get<Image>("lokoimg");
-    if (SelectedTile < 0)
-      ToyTrainStartClick();
+  layoutImg.onMouseMove = [this](Shift, int x, int y) {
+    if (drawing_)
+      StrokeMove(x, y);
     else
-      PlaceTile(x + loko.left(), y + loko.top() - get<Image>("TintoyLayout").top());
+      ShowPreview(x, y);
+  };
+  layoutImg.onMouseUp = [this](MouseButton, Shift, int x, int y) {
+    if (drawing_) {
+      StrokeUp();
+      return;
+    }
+    if (SelectedTile < 0 && ((x > 460 && y > 340) || (x > 560 && y > 280))) openPuzzleFromCorner();
+  };
+  layoutImg.widget()->installEventFilter(new LeaveWatch(layoutImg.widget(), [this] { HidePreview(); }));
+  layoutImg.setMouseTracking(true);
+  // The locomotive and the markers lie on the table: with a piece chosen, a press on them
+  // draws on the cell under them.
+  const auto toLayout = [this](const Image& over, int& x, int& y) {
+    const auto& table = get<Image>("TintoyLayout");
+    x = saturate(static_cast<long long>(x) + over.left() - table.left());
+    y = saturate(static_cast<long long>(y) + over.top() - table.top());
+  };
+  auto& loko = get<Image>("lokoimg");
+  loko.onMouseDown = [this, &loko, toLayout](MouseButton button, Shift, int x, int y) {
+    if (SelectedTile < 0) return;
+    if (button == MouseButton::Right) {
+      DropChoice();
+      return;
+    }
+    toLayout(loko, x, y);
+    StrokeDown(x, y);
+  };
+  loko.onMouseMove = [this, &loko, toLayout](Shift, int x, int y) {
+    if (!drawing_) return;
+    toLayout(loko, x, y);
+    StrokeMove(x, y);
+  };
+  loko.onMouseUp = [this](MouseButton, Shift, int, int) {
+    if (drawing_)
+      StrokeUp();
+    else if (SelectedTile < 0)
+      ToyTrainStartClick();
   };
   struct MarkerWiring {
     const char* name;
@@ -187,9 +250,28 @@ void ToyRailwayPage::build(Form& window) {
   for (const MarkerWiring& m : {MarkerWiring{"soundimg", &Layout::sound}, MarkerWiring{"timeimg", &Layout::wind}}) {
     auto& marker = get<Image>(m.name);
     auto pos = m.pos;
-    marker.onMouseDown = [this, &marker, pos](MouseButton, Shift, int x, int y) { markerDown(marker, layout.*pos, x, y); };
-    marker.onMouseMove = [this, &marker, pos](Shift, int x, int y) { markerMove(marker, layout.*pos, x, y); };
-    marker.onMouseUp = [this, &marker](MouseButton, Shift, int, int) { markerUp(marker); };
+    marker.onMouseDown = [this, &marker, pos](MouseButton button, Shift, int x, int y) {
+      if (button == MouseButton::Right) {
+        if (SelectedTile >= 0) DropChoice();
+        return;
+      }
+      markerDown(marker, layout.*pos, x, y);
+    };
+    marker.onMouseMove = [this, &marker, pos, toLayout](Shift, int x, int y) {
+      if (drawing_) {
+        toLayout(marker, x, y);
+        StrokeMove(x, y);
+        return;
+      }
+      markerMove(marker, layout.*pos, x, y);
+    };
+    marker.onMouseUp = [this, &marker](MouseButton, Shift, int, int) {
+      if (drawing_) {
+        StrokeUp();
+        return;
+      }
+      markerUp(marker);
+    };
   }
   auto& table = get<Image>("TintoyImg");
   table.onMouseMove = [this](Shift, int x, int y) {
@@ -199,6 +281,11 @@ void ToyRailwayPage::build(Form& window) {
     img.setShowHint(over);
   };
   table.onMouseUp = [this](MouseButton, Shift, int x, int y) {
+    // A click beside the table puts the chosen piece down.
+    if (SelectedTile >= 0) {
+      DropChoice();
+      return;
+    }
     if (overTinToy(x, y)) openPuzzleFromCorner();
   };
   table.widget()->setMouseTracking(true);
@@ -244,7 +331,8 @@ void ToyRailwayPage::ensureArt() {
     const char* face;
   };
   for (const Face& b : {Face{"toyresetbtn", "reset"}, Face{"toyloadbtn", "load"}, Face{"toysavebtn", "save"},
-                        Face{"tintoyplusbtn", "plus"}, Face{"tintoyminusbtn", "minus"}}) {
+                        Face{"tintoyplusbtn", "plus"}, Face{"tintoyminusbtn", "minus"},
+                        Face{"toyundobtn", "undo"}, Face{"toyredobtn", "redo"}}) {
     auto& button = get<SpeedButton>(b.button);
     button.glyph().assign(ToyButtonFace(b.face, QSize(button.width(), button.height()), dpr));
   }
@@ -279,9 +367,9 @@ void ToyRailwayPage::RedrawLayout() {
   DrawTrackMap(map_, layout);
   if (!artReady_) return;  // the visible tiles come with the page's first show
   const qreal dpr = tiles_.devicePixelRatio();
-  QImage picture = ui::blankPicture(QSize(kLayoutWidth, kLayoutHeight), dpr);
+  tablePicture_ = ui::blankPicture(QSize(kLayoutWidth, kLayoutHeight), dpr);
   {
-    QPainter p(&picture);
+    QPainter p(&tablePicture_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
@@ -292,6 +380,41 @@ void ToyRailwayPage::RedrawLayout() {
                     QRectF(kTile * k * dpr, 0, kTile * dpr, kTile * dpr));
       }
   }
+  showLayout();
+}
+
+void ToyRailwayPage::showLayout() {
+  auto& visible = get<Image>("TintoyLayout");
+  if (tablePicture_.isNull()) return;
+  if (SelectedTile < 0) {
+    visible.canvas().assign(tablePicture_);
+    return;
+  }
+  QImage picture = tablePicture_;
+  QPainter p(&picture);
+  // Guide dashes on the cell borders show where a piece goes, for as long as one is chosen.
+  p.setPen(QPen(toQColor(kGuideColour), 1));
+  for (int j = 1; j < kRows; ++j)
+    for (int i = 0; i < kCols; ++i) p.drawLine(kTile * i + 12, kTile * j, kTile * i + 75, kTile * j);
+  for (int i = 1; i < kCols; ++i)
+    for (int j = 0; j < kRows; ++j) p.drawLine(kTile * i, kTile * j + 12, kTile * i, kTile * j + 75);
+  if (InGrid(previewCol_, previewRow_)) {
+    const QRectF cell(kTile * previewCol_, kTile * previewRow_, kTile, kTile);
+    const int k = SelectedTile;
+    if (k > 0 && k < kTileKinds) {
+      const qreal dpr = tiles_.devicePixelRatio();
+      p.setOpacity(kPreviewOpacity);
+      p.drawImage(cell, tiles_, QRectF(kTile * k * dpr, 0, kTile * dpr, kTile * dpr));
+      p.setOpacity(1);
+    } else {
+      // The eraser: the cell washed pale, as if wiped.
+      p.fillRect(cell.adjusted(2, 2, -2, -2), QColor(255, 255, 255, 120));
+    }
+    p.setPen(QPen(QColor(0, 128, 0, 160), 1.5, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(cell.adjusted(1.5, 1.5, -1.5, -1.5));
+  }
+  p.end();
   visible.canvas().assign(picture);
 }
 
@@ -310,8 +433,6 @@ void ToyRailwayPage::InitToyRailway() {
   defaultCursor_ = cursors().current();
   get<TrackBar>("TrackBar1").setPosition(tintoyForm().tag());
   fileName_.clear();
-  unsaved_ = false;
-  showFileName();
   for (int i = 0; i < kPaletteButtons; ++i) {
     auto& b = get<SpeedButton>(QStringLiteral("trackbtn%1").arg(i).toLatin1().constData());
     b.setShowHint(true);
@@ -322,6 +443,10 @@ void ToyRailwayPage::InitToyRailway() {
   get<Image>("soundimg").setTag(0);
   get<Image>("timeimg").setTag(0);
   LoadDemoLayout(layout, 1);
+  // The table the page starts with counts as saved: nothing on it is the player's work.
+  editor_.markSaved();
+  showFileName();
+  updateUndoButtons();
   placeMarkers();
   UpdateMarkerZones();
   auto& loko = get<Image>("lokoimg");
@@ -334,15 +459,26 @@ void ToyRailwayPage::InitToyRailway() {
 
 void ToyRailwayPage::pageShowSteps() {
   ensureArt();
-  cursors().set(defaultCursor_);
+  // A piece still chosen when the page was left is still in the hand.
+  cursors().set(SelectedTile >= 0 ? kPlaceCursor : defaultCursor_);
   RedrawLayout();
   stopTrain();
   get<Label>("Label8").setCaption(QString());
+  drawHintShown_ = false;
+  if (SelectedTile >= 0) showDrawHint(true);
 }
 
 void ToyRailwayPage::pageShown() { pageShowSteps(); }
 
 void ToyRailwayPage::pageHidden() {
+  if (drawing_) StrokeUp();
+  // A marker's drag cut short by leaving the page still ends as one step.
+  if (editor_.open()) {
+    get<Image>("soundimg").setTag(0);
+    get<Image>("timeimg").setTag(0);
+    tableChanged();
+  }
+  HidePreview();
   train_.s.running = false;
   train_.s.trainX = 0;
   train_.s.trainY = 0;
@@ -358,14 +494,21 @@ void ToyRailwayPage::stopTrain() {
 }
 
 void ToyRailwayPage::ResetToDefaults() {
-  LoadDemoLayout(layout, 1);
+  Layout demo;
+  LoadDemoLayout(demo, 1);
+  editor_.replace(demo);
+  if (fileName_.isEmpty()) editor_.markSaved();
+  showFileName();
+  updateUndoButtons();
   placeMarkers();
+  UpdateMarkerZones();
   auto& loko = get<Image>("lokoimg");
   loko.setVisible(false);
   loko.setTop(kLokoHiddenTop);
-  SelectedTile = -1;
+  DropChoice();
   RedrawLayout();
   get<Label>("Label8").setCaption(QString());
+  drawHintShown_ = false;
 }
 
 bool ToyRailwayPage::overTinToy(int x, int y) const { return x >= 476 && x <= 669 && y >= 376 && y <= 534; }
@@ -380,6 +523,14 @@ void ToyRailwayPage::openPuzzleFromCorner() {
 void ToyRailwayPage::PaletteClick(int button) {
   auto& b = get<SpeedButton>(QStringLiteral("trackbtn%1").arg(button).toLatin1().constData());
   const int v = b.tag();
+  // The choice stays for as many cells as the player lays; the button of the piece chosen
+  // puts it down. (The house and tree buttons offer their other piece at once, so a second
+  // click on them switches pieces instead.)
+  if (SelectedTile == v) {
+    DropChoice();
+    return;
+  }
+  if (drawing_) StrokeUp();
   SelectedTile = v;
   // The house and tree buttons offer two kinds each, switching at every click.
   if (v == 12) b.setTag(15);
@@ -387,17 +538,155 @@ void ToyRailwayPage::PaletteClick(int button) {
   if (v == 13) b.setTag(14);
   if (v == 14) b.setTag(13);
   if (b.tag() != v && artReady_) showPaletteGlyph(button);
-  // Guide dashes on the cell borders show where a tile will go; the next redraw clears them.
-  Canvas& c = get<Image>("TintoyLayout").canvas();
-  if (c.isEmpty()) c.setSize(kLayoutWidth, kLayoutHeight);
-  for (int j = 1; j < kRows; ++j)
-    for (int i = 0; i < kCols; ++i) c.line(kTile * i + 12, kTile * j, kTile * i + 75, kTile * j, kGuideColour);
-  for (int i = 1; i < kCols; ++i)
-    for (int j = 0; j < kRows; ++j) c.line(kTile * i, kTile * j + 12, kTile * i, kTile * j + 75, kGuideColour);
+  if (tablePicture_.isNull()) {
+    // Not drawn yet (the page was never shown): the dashes alone on a blank table.
+    Canvas& c = get<Image>("TintoyLayout").canvas();
+    if (c.isEmpty()) c.setSize(kLayoutWidth, kLayoutHeight);
+    for (int j = 1; j < kRows; ++j)
+      for (int i = 0; i < kCols; ++i) c.line(kTile * i + 12, kTile * j, kTile * i + 75, kTile * j, kGuideColour);
+    for (int i = 1; i < kCols; ++i)
+      for (int j = 0; j < kRows; ++j) c.line(kTile * i, kTile * j + 12, kTile * i, kTile * j + 75, kGuideColour);
+  } else {
+    showLayout();
+  }
   cursors().set(kPlaceCursor);
+  showDrawHint(true);
+}
+
+void ToyRailwayPage::DropChoice() {
+  if (drawing_) StrokeUp();
+  const bool had = SelectedTile >= 0;
+  SelectedTile = -1;
+  previewCol_ = previewRow_ = -1;
+  cursors().set(defaultCursor_);
+  showDrawHint(false);
+  if (had) showLayout();
+}
+
+void ToyRailwayPage::showDrawHint(bool on) {
+  auto& line = get<Label>("Label8");
+  if (on) {
+    // Over the distance of the last run, too: choosing a piece starts something new.
+    line.setCaption(tintoyForm().get<Label>("drawhint").caption());
+    drawHintShown_ = true;
+  } else if (drawHintShown_) {
+    line.setCaption(QString());
+    drawHintShown_ = false;
+  }
+}
+
+void ToyRailwayPage::layPiece(int col, int row, int kind) {
+  if (!InGrid(col, row) || layout.at(col, row) == kind) return;
+  editor_.begin();
+  layout.set(col, row, kind);
+  RedrawLayout();
+}
+
+void ToyRailwayPage::StrokeDown(int x, int y) {
+  if (SelectedTile < 0 || SelectedTile > kMaxKind) return;
+  drawing_ = true;
+  editor_.begin();
+  strokeX_ = x;
+  strokeY_ = y;
+  int col = 0, row = 0;
+  previewCol_ = previewRow_ = -1;
+  if (CellAt(x, y, col, row)) {
+    previewCol_ = col;
+    previewRow_ = row;
+    layPiece(col, row, SelectedTile);
+  }
+  showLayout();
+}
+
+void ToyRailwayPage::StrokeMove(int x, int y) {
+  if (!drawing_) return;
+  for (const auto& [col, row] : CellsEntered(strokeX_, strokeY_, x, y)) layPiece(col, row, SelectedTile);
+  strokeX_ = x;
+  strokeY_ = y;
+  ShowPreview(x, y);
+}
+
+void ToyRailwayPage::StrokeUp() {
+  if (!drawing_) return;
+  drawing_ = false;
+  tableChanged();
+}
+
+void ToyRailwayPage::ShowPreview(int x, int y) {
+  int col = -1, row = -1;
+  if (SelectedTile < 0 || !CellAt(x, y, col, row)) col = row = -1;
+  if (col == previewCol_ && row == previewRow_) return;
+  previewCol_ = col;
+  previewRow_ = row;
+  showLayout();
+}
+
+void ToyRailwayPage::HidePreview() {
+  if (previewCol_ < 0) return;
+  previewCol_ = previewRow_ = -1;
+  showLayout();
+}
+
+// Ends an open change as one step and shows what it left: the table, the markers where
+// the table has them, the file's mark and the undo buttons.
+void ToyRailwayPage::tableChanged() {
+  editor_.commit();
+  RedrawLayout();
+  placeMarkers();
+  UpdateMarkerZones();
+  showFileName();
+  updateUndoButtons();
+}
+
+void ToyRailwayPage::UndoClick() {
+  if (drawing_) StrokeUp();
+  if (editor_.undo()) tableChanged();
+}
+
+void ToyRailwayPage::RedoClick() {
+  if (drawing_) StrokeUp();
+  if (editor_.redo()) tableChanged();
+}
+
+void ToyRailwayPage::updateUndoButtons() {
+  get<SpeedButton>("toyundobtn").setEnabled(editor_.canUndo());
+  get<SpeedButton>("toyredobtn").setEnabled(editor_.canRedo());
+}
+
+// Beside the palette, under the markers' parking places, clear of the tin toy.
+void ToyRailwayPage::buildUndoButtons(Form& window) {
+  window.build({
+      {.name = "toyundobtn", .kind = Kind::SpeedButton, .parent = "TabSheet5", .left = 614, .top = 362, .width = 30,
+       .height = 30, .hint = "fortryd (Ctrl+Z)", .showHint = true},
+      {.name = "toyredobtn", .kind = Kind::SpeedButton, .parent = "TabSheet5", .left = 646, .top = 362, .width = 30,
+       .height = 30, .hint = "gentag (Ctrl+Y)", .showHint = true},
+  });
+  get<SpeedButton>("toyundobtn").onClick = [this] { UndoClick(); };
+  get<SpeedButton>("toyredobtn").onClick = [this] { RedoClick(); };
+}
+
+bool ToyRailwayPage::mayDiscardChanges() {
+  if (!editor_.unsaved() || !services_.askSaveFirst) return true;
+  switch (services_.askSaveFirst(tintoyForm().get<Label>("savefirst").caption())) {
+    case SaveFirst::Save:
+      return saveSteps();
+    case SaveFirst::Discard:
+      return true;
+    case SaveFirst::Stay:
+      break;
+  }
+  return false;
 }
 
 void ToyRailwayPage::keyDown(int& key, Shift shift) {
+  if (shift.ctrl && !shift.alt && (key == 'Z' || key == 'Y')) {
+    if (key == 'Y' || shift.shift)
+      RedoClick();
+    else
+      UndoClick();
+    key = 0;
+    return;
+  }
   const auto lay = [this] {
     const QPoint at = cursor.centre();
     PlaceTile(at.x(), at.y());
@@ -409,9 +698,11 @@ void ToyRailwayPage::keyDown(int& key, Shift shift) {
       cursor.show();
       return;
     }
-    // The eraser chosen and laid, as its two clicks do.
-    PaletteClick(0);
-    lay();
+    // The cell under the cursor erased; the piece chosen stays chosen.
+    const QPoint at = cursor.centre();
+    const auto [col, row] = CellUnder(at.x(), at.y());
+    layPiece(col, row, 0);
+    tableChanged();
     return;
   }
   cursor.keyDown(key, shift, lay);
@@ -420,21 +711,19 @@ void ToyRailwayPage::keyDown(int& key, Shift shift) {
 void ToyRailwayPage::PlaceTile(int x, int y) {
   if (SelectedTile >= 0 && SelectedTile <= kMaxKind) {
     const auto [col, row] = CellUnder(x, y);
-    if (InGrid(col, row)) layout.set(col, row, SelectedTile);
+    if (InGrid(col, row)) {
+      layPiece(col, row, SelectedTile);
+      tableChanged();
+      return;  // the choice stays for the next cell
+    }
   }
-  // Also when nothing was laid: the choice is over, so its guide dashes go.
-  RedrawLayout();
-  cursors().set(defaultCursor_);
-  SelectedTile = -1;
-  if (!fileName_.isEmpty() && !unsaved_) {
-    unsaved_ = true;
-    showFileName();
-  }
+  // A click off the table puts the choice down.
+  DropChoice();
 }
 
 void ToyRailwayPage::showFileName(const QString& path) {
   fileName_ = QFileInfo(path).fileName();
-  unsaved_ = false;
+  editor_.markSaved();
   showFileName();
 }
 
@@ -447,48 +736,67 @@ void ToyRailwayPage::showFileName() {
     return;
   }
   const int room = kFileNameRight - label.left() - (label.textWidth(kUnsavedMark) - label.textWidth(QString()));
-  label.setCaption(label.elidedMiddle(fileName_, room) + (unsaved_ ? kUnsavedMark : QString()));
+  label.setCaption(label.elidedMiddle(fileName_, room) + (editor_.unsaved() ? kUnsavedMark : QString()));
 }
 
 void ToyRailwayPage::markerDown(Image& marker, MarkerPos& pos, int x, int y) {
   if (SelectedTile < 0) {
     marker.setTag(1);
+    editor_.begin();  // the whole drag is one step
     return;
   }
   marker.setTag(0);
-  PlaceTile(saturate(static_cast<long long>(x) + pos.left),
-            saturate(static_cast<long long>(y) + pos.top - get<Image>("TintoyLayout").top()));
+  StrokeDown(saturate(static_cast<long long>(x) + pos.left - get<Image>("TintoyLayout").left()),
+             saturate(static_cast<long long>(y) + pos.top - get<Image>("TintoyLayout").top()));
 }
 
 void ToyRailwayPage::markerMove(Image& marker, MarkerPos& pos, int x, int y) {
   if (marker.tag() != 1) return;
-  // The marker's centre follows the pointer.
-  pos.left = saturate(static_cast<long long>(pos.left) + x - 20);
-  pos.top = saturate(static_cast<long long>(pos.top) + y - 20);
+  // The marker's centre follows the pointer, but the marker stays whole on the page: one
+  // dragged past the window's edge waits at it, within reach. (A file may still put one
+  // anywhere.)
+  pos.left = static_cast<int>(std::clamp<long long>(static_cast<long long>(pos.left) + x - 20, 0, kPageWidth - kMarkerSize));
+  pos.top = static_cast<int>(std::clamp<long long>(static_cast<long long>(pos.top) + y - 20, 0, kPageHeight - kMarkerSize));
   placeMarkers();
 }
 
 void ToyRailwayPage::markerUp(Image& marker) {
+  if (marker.tag() == 1) {
+    marker.setTag(0);
+    tableChanged();
+    return;
+  }
   marker.setTag(0);
   UpdateMarkerZones();
 }
 
 void ToyRailwayPage::ResetClick() {
+  if (drawing_) StrokeUp();
   if (!services_.showDialogPanel || !services_.showDialogPanel(4)) return;
+  const int choice = services_.demoChoice ? services_.demoChoice() : 0;
+  if (!mayDiscardChanges()) return;
   stopTrain();
-  LoadDemoLayout(layout, services_.demoChoice ? services_.demoChoice() : 0);
-  placeMarkers();
-  RedrawLayout();
+  Layout next;
+  LoadDemoLayout(next, choice);
+  editor_.replace(next);
+  // Without a file, a demo or the cleared table is a fresh start with nothing to save; with
+  // one, the mark tells that the table is no longer the file's.
+  if (fileName_.isEmpty()) editor_.markSaved();
+  tableChanged();
 }
 
 void ToyRailwayPage::LoadClick() {
+  if (drawing_) StrokeUp();
+  if (!mayDiscardChanges()) return;
   stopTrain();
-  if (LoadLayoutFile()) {
-    auto& open = tintoyForm().get<FileDialog>("OpenDialog1");
-    showFileName(open.fileName);
-    tintoyForm().get<FileDialog>("SaveDialog1").fileName = open.fileName;
+  if (!LoadLayoutFile()) {
+    RedrawLayout();  // also after a cancel
+    return;
   }
-  RedrawLayout();
+  auto& open = tintoyForm().get<FileDialog>("OpenDialog1");
+  showFileName(open.fileName);
+  tintoyForm().get<FileDialog>("SaveDialog1").fileName = open.fileName;
+  tableChanged();
 }
 
 void ToyRailwayPage::sayNotALayoutFile(const QString& fileName) {
@@ -524,7 +832,7 @@ bool ToyRailwayPage::LoadLayoutFile() {
     dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, file.errorString()));
     return false;
   }
-  layout = reader.finish();
+  editor_.replace(reader.finish());
   placeMarkers();
   train_.s.trainX = 0;
   train_.s.trainY = 0;
@@ -532,10 +840,16 @@ bool ToyRailwayPage::LoadLayoutFile() {
 }
 
 void ToyRailwayPage::SaveClick() {
-  if (!SaveLayoutFile()) return;
+  if (drawing_) StrokeUp();
+  saveSteps();
+}
+
+bool ToyRailwayPage::saveSteps() {
+  if (!SaveLayoutFile()) return false;
   auto& save = tintoyForm().get<FileDialog>("SaveDialog1");
   tintoyForm().get<FileDialog>("OpenDialog1").fileName = save.fileName;
   showFileName(save.fileName);
+  return true;
 }
 
 bool ToyRailwayPage::SaveLayoutFile() {
@@ -614,6 +928,7 @@ void ToyRailwayPage::ToyTrainStartClick() {
     return;
   }
   get<Label>("Label8").setCaption(QString());
+  drawHintShown_ = false;
   train_.s.trainX = train_.s.trainY = 0;
   RedrawLayout();
   train_.FindStart();
@@ -669,6 +984,7 @@ void ToyRailwayPage::ToyTrainTick() {
   if (!r.goOn) {
     get<Label>("Label8").setCaption(language::FillTemplate(tintoyForm().get<Label>("distance").caption(),
                                                          QStringLiteral("#1"), train_.s.runDistance));
+    drawHintShown_ = false;
     SetStartButtonFace(StartFace::Start);
     return;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toyrail/Layout.h"
+#include "toyrail/LayoutEditor.h"
 #include "toyrail/TrackMap.h"
 #include "toyrail/Train.h"
 #include "ui/BoardCursor.h"
@@ -52,6 +53,9 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   void keyDown(int& key, ui::Shift shift) override;
   ui::BoardCursor cursor;
   void closing() override { train_.s.running = false; }
+  // With unsaved changes the player is asked first: save (through the save dialog), throw
+  // them away, or stay.
+  bool closeQuery() override { return mayDiscardChanges(); }
 
   // Filled in by the mini puzzle: opening it from the corner of the page, closing it when
   // the page is left, and whether it is open.
@@ -74,6 +78,26 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   bool LoadLayoutFile();
   bool SaveLayoutFile();
   void SpeedStep(int delta);
+  // Ctrl+Z and Ctrl+Y and the two buttons beside the palette: every change to the table,
+  // back and forth.
+  void UndoClick();
+  void RedoClick();
+  // Drawing: a press with a piece chosen lays it, and so does every cell the pointer enters
+  // until the release; the whole stroke is one step to undo. Layout coordinates.
+  void StrokeDown(int x, int y);
+  void StrokeMove(int x, int y);
+  void StrokeUp();
+  // The chosen piece shown faintly in the cell under the pointer (layout coordinates), or
+  // nowhere.
+  void ShowPreview(int x, int y);
+  void HidePreview();
+  // The cell the preview is in, (-1, -1) when none.
+  std::pair<int, int> previewCell() const { return {previewCol_, previewRow_}; }
+  // Puts the choice down: no piece chosen, the default cursor.
+  void DropChoice();
+  // The table differs from the last save or load.
+  bool unsaved() const { return editor_.unsaved(); }
+  const LayoutEditor& editor() const { return editor_; }
   // The "Spil" reset of the start page's menu: demo 1, no locomotive, nothing chosen.
   void ResetToDefaults();
   // The speed interval in ms: 25 at position 0, 1 at 24.
@@ -96,6 +120,20 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   // since it was loaded or saved.
   void showFileName(const QString& path);
   void showFileName();
+  // After a step of the history or a change: the table, the markers and the mark.
+  void tableChanged();
+  // Asks before unsaved changes would be lost; true when the player may go on.
+  bool mayDiscardChanges();
+  bool saveSteps();
+  // The table's picture from the laid tiles, then the guides and the preview over it.
+  void showLayout();
+  void updateUndoButtons();
+  void layPiece(int col, int row, int kind);
+  void buildUndoButtons(ui::Form& window);
+  // The page's hint line (Label8, which shows the run's distance after a run) tells how to
+  // draw while a piece is chosen.
+  void showDrawHint(bool on);
+  bool drawHintShown_ = false;
   void ensureArt();
   void placeMarkers();
   void stopTrain();
@@ -132,7 +170,11 @@ class ToyRailwayPage : public ui::PageGame, private TrainHost {
   qreal artRatio_ = 0;
   bool starting_ = false;
   QString fileName_;
-  bool unsaved_ = false;
+  LayoutEditor editor_{layout};
+  bool drawing_ = false;
+  int strokeX_ = 0, strokeY_ = 0;
+  int previewCol_ = -1, previewRow_ = -1;
+  QImage tablePicture_;
   QImage tiles_;
   std::vector<QImage> frames_;
 };

@@ -4,6 +4,7 @@
 // timers, and tells it when the window closes.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include "ui/Component.h"
@@ -11,6 +12,9 @@
 namespace ui {
 
 class Form;
+
+// The answers to "save first?" before unsaved work would be lost.
+enum class SaveFirst { Save, Discard, Stay };
 
 // What a page game may ask of the rest of the program.
 struct GameServices {
@@ -25,6 +29,8 @@ struct GameServices {
   std::function<void()> returnToStart;
   // The layout chosen on the toy railway menu panel after a yes: 0 clears, 1 to 4 a demo.
   std::function<int()> demoChoice;
+  // Asks whether to save unsaved work first (the question panel with a third answer).
+  std::function<SaveFirst(const QString& text)> askSaveFirst;
 };
 
 class PageGame {
@@ -48,6 +54,8 @@ class PageGame {
   // is not this game's.
   virtual bool timer1(int /*state*/) { return false; }
   virtual bool timer2(int /*state*/) { return false; }
+  // The main window is asked to close: false keeps it open (the player chose to stay).
+  virtual bool closeQuery() { return true; }
   // The main window is about to close.
   virtual void closing() {}
 };

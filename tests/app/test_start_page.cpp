@@ -566,6 +566,39 @@ TEST_F(StartPageTest, HelpPicturesAreDrawnWhenTheHelpPageIsShown) {
   EXPECT_NE(image("HlpImg2").canvas().image(), image("HlpImg1").canvas().image());
 }
 
+// The toy railway has a help page of its own: the button at the end of the keys plate, or
+// Page Down and the right arrow, turn to it; Page Up, the left arrow or the button again
+// turn back; opening the help again starts on the first page.
+TEST_F(StartPageTest, TheHelpTurnsToTheToyRailwaysPageAndBack) {
+  main().FormShow();
+  main().HlpBtnClick();
+  const QImage games = image("HlpImg1").canvas().image();
+  auto& turn = main().get<SpeedButton>("HlpPageBtn");
+  EXPECT_TRUE(QRect(0, 0, 700, 545).contains(turn.bounds()));
+  const QImage toFace = turn.glyph().image();
+  turn.onClick();
+  EXPECT_EQ(main().helpPage(), HelpPages::kToyRailwayPage);
+  const QImage toy = image("HlpImg1").canvas().image();
+  EXPECT_NE(toy, games);
+  EXPECT_NE(turn.glyph().image(), toFace) << "the button now leads back";
+  struct Step {
+    int key, page;
+  };
+  for (const Step& s : {Step{33, HelpPages::kGamesPage}, Step{39, HelpPages::kToyRailwayPage},
+                        Step{37, HelpPages::kGamesPage}, Step{34, HelpPages::kToyRailwayPage}}) {
+    int key = s.key;
+    main().FormKeyDown(key, Shift{});
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(main().helpPage(), s.page) << "key " << s.key;
+    EXPECT_EQ(image("HlpImg1").canvas().image(), s.page == HelpPages::kGamesPage ? games : toy);
+  }
+  int key = 27;
+  main().FormKeyDown(key, Shift{});
+  main().HlpBtnClick();
+  EXPECT_EQ(main().helpPage(), HelpPages::kGamesPage);
+  EXPECT_EQ(image("HlpImg1").canvas().image(), games);
+}
+
 using ratiocheck::detailShare;
 using ratiocheck::grabAt;
 
@@ -839,8 +872,10 @@ TEST_F(StartPageTest, FocusRingOfTheTwoLineOptionTakesInItsSecondLine) {
 
 TEST(HelpPages, TextFitsItsSheetsInBothLanguagesAndAllArtExists) {
   for (auto language : {HelpPages::Language::Danish, HelpPages::Language::English})
-    EXPECT_GE(HelpPages::BodyPixelSize(language), 11)
-        << "body text of at least 11 pixels in " << (language == HelpPages::Language::Danish ? "Danish" : "English");
+    for (int page : {HelpPages::kGamesPage, HelpPages::kToyRailwayPage})
+      EXPECT_GE(HelpPages::BodyPixelSize(language, page), 11)
+          << "body text of at least 11 pixels in " << (language == HelpPages::Language::Danish ? "Danish" : "English")
+          << " on page " << page + 1;
   for (const QString& id : HelpPages::ArtIds())
     EXPECT_TRUE(ui::ArtCache::instance().hasElement(id)) << id.toStdString();
 }

@@ -245,6 +245,7 @@ TEST_F(BoardKeysTest, ToyRailwayTabReadsThePageAndTheCursorLaysThePieceAndTheEra
   auto& page = dynamic_cast<toyrail::ToyRailwayPage&>(*main().pageGame(5));
   QStringList order{"ReturBtn3", "toyresetbtn", "toyloadbtn", "toysavebtn"};
   for (int i = 0; i < 14; ++i) order << QStringLiteral("trackbtn%1").arg(i);
+  // Undo and redo are passed over while there is nothing to undo or redo.
   order << "tintoyminusbtn" << "TrackBar1" << "tintoyplusbtn" << "TintoyStartBtn";
   QStringList reached;
   for (int i = 0; i < order.size(); ++i) {
@@ -262,8 +263,14 @@ TEST_F(BoardKeysTest, ToyRailwayTabReadsThePageAndTheCursorLaysThePieceAndTheEra
   EXPECT_EQ(page.cursor.cell(), QPoint(3, 2));
   keys({K::Key_Right, K::Key_Space});
   EXPECT_EQ(page.layout.at(4, 2), 1);
-  EXPECT_EQ(page.SelectedTile, -1);
+  EXPECT_EQ(page.SelectedTile, 1) << "the piece stays chosen for the next cell";
   keys({K::Key_Delete});
+  EXPECT_EQ(page.layout.at(4, 2), 0);
+  EXPECT_EQ(page.SelectedTile, 1);
+  // Ctrl+Z brings the erased piece back, Ctrl+Y erases it again.
+  keys({K::Key_Z}, Qt::ControlModifier);
+  EXPECT_EQ(page.layout.at(4, 2), 1);
+  keys({K::Key_Y}, Qt::ControlModifier);
   EXPECT_EQ(page.layout.at(4, 2), 0);
   // Escape still leads back.
   keys({K::Key_Escape});

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -86,6 +88,10 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   house.onClick();
   EXPECT_EQ(toy().SelectedTile, 12);
   EXPECT_EQ(fake.cursors->current(), toyrail::kPlaceCursor);
+  // The line at the top tells how to draw while a piece is chosen.
+  const QString hint = form("TintoyF").get<Label>("drawhint").caption();
+  EXPECT_FALSE(hint.isEmpty());
+  EXPECT_EQ(control<Label>("Label8").caption(), hint);
   EXPECT_NE(toyrail::kPlaceCursor, maingame::kMagicCursor) << "the main game's wand keeps its picture";
   // The guide dashes sit on the cell borders.
   EXPECT_EQ(control<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0));
@@ -93,14 +99,26 @@ TEST_F(ToyPageTest, PaletteAndPlacing) {
   EXPECT_EQ(toy().SelectedTile, 15);
   house.onClick();
   EXPECT_EQ(toy().SelectedTile, 12);
-  // A click on the locomotive hanging over the edge still lands in column 0, row 0.
+  // A click on the locomotive hanging over the edge still lands in column 0, row 0, and
+  // the choice stays for the next cell.
   toy().PlaceTile(-20, 10);
   EXPECT_EQ(toy().layout.at(0, 0), 12);
+  EXPECT_EQ(toy().SelectedTile, 12);
+  EXPECT_EQ(fake.cursors->current(), toyrail::kPlaceCursor);
+  // The button of the piece chosen puts it down; so do a right-click on the table and a
+  // click beside it.
+  control<SpeedButton>("trackbtn1").onClick();
+  EXPECT_EQ(toy().SelectedTile, 1);
+  control<SpeedButton>("trackbtn1").onClick();
   EXPECT_EQ(toy().SelectedTile, -1);
   EXPECT_EQ(fake.cursors->current(), main().defaultCursor);
-  // A click outside the table places nothing but ends the choice.
+  EXPECT_TRUE(control<Label>("Label8").caption().isEmpty());
   control<SpeedButton>("trackbtn1").onClick();
-  control<Image>("TintoyLayout").onMouseUp(MouseButton::Left, Shift{}, 700, 10);
+  control<Image>("TintoyLayout").onMouseDown(MouseButton::Right, Shift{}, 100, 100);
+  EXPECT_EQ(toy().SelectedTile, -1);
+  EXPECT_EQ(toy().layout.at(1, 1), 7) << "a right-click lays nothing";
+  control<SpeedButton>("trackbtn1").onClick();
+  control<Image>("TintoyImg").onMouseUp(MouseButton::Left, Shift{}, 650, 20);
   EXPECT_EQ(toy().SelectedTile, -1);
   EXPECT_NE(control<Image>("TintoyLayout").canvas().pixel(87 + 30, 87), rgb(0, 128, 0)) << "the guide dashes go with the choice";
   // The marker under the pointer takes the click as a placement while a tile is chosen.
@@ -275,7 +293,8 @@ TEST_F(ToyPageTest, ASaveRemovesTheLeftoversOfEarlierSavesOfTheSameFile) {
 
 TEST_F(ToyPageTest, ResetMenuLoadsTheChosenDemoOrNothing) {
   openPage();
-  control<Label>("Label25").setCaption(QStringLiteral("a.txt"));
+  fake.fileDialogs->files = {dir.filePath(QStringLiteral("a.txt"))};
+  control<SpeedButton>("toysavebtn").onClick();
   fake.dialogs->click(QStringLiteral("cancelBtn"));
   control<SpeedButton>("toyresetbtn").onClick();
   EXPECT_EQ(toy().layout.at(3, 4), 10);
@@ -283,7 +302,8 @@ TEST_F(ToyPageTest, ResetMenuLoadsTheChosenDemoOrNothing) {
   control<SpeedButton>("toyresetbtn").onClick();
   EXPECT_EQ(toy().layout.at(1, 0), 10);
   EXPECT_EQ(control<Image>("timeimg").left(), 300);
-  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt"));
+  // The file's name stays, marked: the table is no longer the file's.
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("a.txt *"));
   fake.dialogs->click(QStringLiteral("cleanupBtn"));
   control<SpeedButton>("toyresetbtn").onClick();
   EXPECT_EQ(toy().layout, toyrail::Layout{});
@@ -578,13 +598,15 @@ TEST_F(ToyPageTest, TheUnsavedMarkStaysOnThePageWhateverTheFileName) {
       main().DKRBClick();
       openPage();
       auto& label = control<Label>("Label25");
+      int piece = 0;
       for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
+        ++piece;  // a piece (0, 0) does not hold yet
         fake.fileDialogs->files = {dir.filePath(name)};
         if (QFile::exists(dir.filePath(name))) fake.dialogs->answer(true);  // saved in an earlier round
         control<SpeedButton>("toysavebtn").onClick();
         const QString saved = label.caption();
-        control<SpeedButton>("trackbtn1").onClick();
+        control<SpeedButton>(QStringLiteral("trackbtn%1").arg(piece).toLatin1().constData()).onClick();
         toy().PlaceTile(10, 10);
         const QString shown = label.caption();
         EXPECT_EQ(shown, saved + QStringLiteral(" *")) << "the mark comes without shortening the name";
@@ -685,3 +707,236 @@ TEST_F(ToyPageTest, PicturesFollowTheScreensPixelRatioButTheTrackMapDoesNot) {
 }
 
 }  // namespace
+
+// ---- the editor: questions, undo, drawing, preview, markers ------------------------------
+
+class ToyEditorTest : public ToyPageTest {
+ protected:
+  int presses = 0;
+  // A press of the left button on the table at layout point (x, y), dragged through
+  // `path`, and let go at its end: one press, as the player counts.
+  void stroke(int x, int y, std::initializer_list<QPoint> path = {}) {
+    ++presses;
+    auto& table = control<Image>("TintoyLayout");
+    table.onMouseDown(MouseButton::Left, Shift{}, x, y);
+    for (const QPoint& p : path) table.onMouseMove(Shift{.left = true}, p.x(), p.y());
+    const QPoint end = path.size() ? *(path.end() - 1) : QPoint(x, y);
+    table.onMouseUp(MouseButton::Left, Shift{}, end.x(), end.y());
+  }
+  void choose(int button) {
+    ++presses;
+    control<SpeedButton>(QStringLiteral("trackbtn%1").arg(button).toLatin1().constData()).onClick();
+  }
+  static QPoint mid(int col, int row) { return {87 * col + 43, 87 * row + 43}; }
+  void lay(int button, std::initializer_list<QPoint> cells) {
+    choose(button);
+    for (const QPoint& c : cells) stroke(c.x(), c.y());
+  }
+};
+
+// A figure of eight... laid the quick way: the crossing drawn round the whole ring in one
+// stroke (a crossing carries the train straight on both ways), then the four corners.
+TEST_F(ToyEditorTest, ALoopDrawnInFewPressesIsUndoneRedoneAndSavedByteForByte) {
+  openPage();
+  fake.dialogs->click(QStringLiteral("cleanupBtn"));
+  control<SpeedButton>("toyresetbtn").onClick();
+  ASSERT_EQ(toy().layout, toyrail::Layout{});
+  const toyrail::Layout empty = toy().layout;
+  choose(2);
+  stroke(mid(0, 0).x(), mid(0, 0).y(), {mid(3, 0), mid(3, 2), mid(0, 2), mid(0, 1)});
+  lay(7, {mid(0, 0)});
+  lay(4, {mid(3, 0)});
+  lay(6, {mid(0, 2)});
+  lay(5, {mid(3, 2)});
+  EXPECT_LT(presses, 15);
+  const char* rows[] = {"7|2|2|4|0|0|0|", "2|0|0|2|0|0|0|", "6|2|2|5|0|0|0|"};
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(toy().layout.kind[r], toyrail::ReadRow(rows[r])) << "row " << r;
+  const toyrail::Layout laid = toy().layout;
+  // The train goes round and round.
+  control<TrackBar>("TrackBar1").setPosition(24);
+  control<SpeedButton>("TintoyStartBtn").onClick();
+  runTicks(2000);
+  EXPECT_TRUE(toy().trainState().running);
+  control<SpeedButton>("TintoyStartBtn").onClick();
+  fake.clock->runUntilIdle(1000);
+  // Five steps: the stroke and the four corners.
+  int undone = 0;
+  while (toy().editor().canUndo() && toy().layout != empty) {
+    control<SpeedButton>("toyundobtn").onClick();
+    ++undone;
+  }
+  EXPECT_EQ(undone, 5);
+  EXPECT_EQ(toy().layout, empty);
+  EXPECT_TRUE(control<SpeedButton>("toyredobtn").enabled());
+  for (int i = 0; i < undone; ++i) control<SpeedButton>("toyredobtn").onClick();
+  EXPECT_EQ(toy().layout, laid);
+  EXPECT_FALSE(control<SpeedButton>("toyredobtn").enabled());
+  const QString a = dir.filePath(QStringLiteral("loop.txt"));
+  fake.fileDialogs->files = {a};
+  control<SpeedButton>("toysavebtn").onClick();
+  EXPECT_EQ(readFile(a), QByteArray("7|2|2|4|0|0|0|\r\n2|0|0|2|0|0|0|\r\n6|2|2|5|0|0|0|\r\n0|0|0|0|0|0|0|\r\n"
+                                    "0|0|0|0|0|0|0|\r\nSRL=600\r\nSRT=310\r\nTRL=646\r\nTRT=316\r\n"));
+  EXPECT_FALSE(toy().unsaved());
+  // Undone past the save the mark comes back, and goes again when redone.
+  control<SpeedButton>("toyundobtn").onClick();
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("loop.txt *"));
+  int key = 'Y';
+  toy().keyDown(key, Shift{.ctrl = true});
+  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("loop.txt"));
+}
+
+// Loading, a demo, the cleared table and closing the game ask first while the table has
+// unsaved changes: yes saves (through the save dialog), no throws the changes away, the
+// third answer stays.
+TEST_F(ToyEditorTest, UnsavedChangesAreNeverLostWithoutAQuestion) {
+  const QString b = writeFile("b.txt", "1|1|1");
+  openPage();
+  // Without changes nothing is asked.
+  fake.fileDialogs->files = {b};
+  control<SpeedButton>("toyloadbtn").onClick();
+  EXPECT_TRUE(fake.dialogs->shown.empty());
+  EXPECT_EQ(toy().layout.at(2, 0), 1);
+  EXPECT_TRUE(main().FormCloseQuery());
+  const auto dirty = [&] {
+    lay(toy().layout.at(6, 4) % 3 + 1, {mid(6, 4)});  // never back to a table saved before
+    toy().DropChoice();
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;  // the action; its scripted menu answer comes before the question
+    const char* answer;
+    bool saveDialogCancelled;
+    bool goesOn;  // the action happened (or the window may close)
+  };
+  bool closeAllowed = false;
+  const auto load = [&] { fake.fileDialogs->files.push_back(b); control<SpeedButton>("toyloadbtn").onClick(); };
+  const auto demo3 = [&] {
+    fake.dialogs->answers.push_front([](Form& f) {
+      static_cast<dialog::TTogDlg&>(f).DemoChoice = 3;
+      return true;
+    });
+    control<SpeedButton>("toyresetbtn").onClick();
+  };
+  const auto close = [&] { closeAllowed = main().FormCloseQuery(); };
+  const Case cases[] = {
+      {"load, stay", load, "FortrydBtn", false, false},
+      {"load, discard", load, "NejBtn", false, true},
+      {"demo, stay", demo3, "FortrydBtn", false, false},
+      {"demo, save", demo3, "JaBtn", false, true},
+      {"demo, save cancelled", demo3, "JaBtn", true, false},
+      {"close, stay", close, "FortrydBtn", false, false},
+      {"close, save cancelled", close, "JaBtn", true, false},
+      {"close, save", close, "JaBtn", false, true},
+      {"close, discard", close, "NejBtn", false, true},
+  };
+  int saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dirty();
+    ASSERT_TRUE(toy().unsaved());
+    const toyrail::Layout before = toy().layout;
+    fake.dialogs->shown.clear();
+    fake.dialogs->click(QString::fromLatin1(c.answer));
+    const QString target = dir.filePath(QStringLiteral("s%1.txt").arg(saved));
+    fake.fileDialogs->files = {};
+    if (std::string_view(c.answer) == "JaBtn") fake.fileDialogs->files.push_back(c.saveDialogCancelled ? QString() : target);
+    closeAllowed = false;
+    c.act();
+    ASSERT_FALSE(fake.dialogs->shown.empty());
+    EXPECT_EQ(fake.dialogs->shown.back().form, QStringLiteral("TogDlg"));
+    EXPECT_TRUE(fake.dialogs->answers.empty()) << "the question was asked";
+    if (std::string_view(c.answer) == "JaBtn" && !c.saveDialogCancelled) {
+      EXPECT_TRUE(readFile(target).startsWith(toyrail::LayoutFileText(before).substr(0, 14).c_str()));
+      ++saved;
+    }
+    if (std::string_view(c.what).starts_with("close")) {
+      EXPECT_EQ(closeAllowed, c.goesOn);
+    } else if (c.goesOn) {
+      EXPECT_NE(toy().layout, before);
+    } else {
+      EXPECT_EQ(toy().layout, before) << "the table stays as it was";
+    }
+    fake.fileDialogs->files.clear();
+  }
+  // The third button is the panel's safe answer: Escape and the close box take it too.
+  dirty();
+  fake.dialogs->answers.push_back([this](Form& f) {
+    int key = kKeyEscape;
+    dlg().FormKeyDown(key, Shift{});
+    return f.modalResult();
+  });
+  EXPECT_FALSE(main().FormCloseQuery());
+  fake.dialogs->answers.push_back([](Form& f) {
+    f.onClose();
+    return f.modalResult();
+  });
+  EXPECT_FALSE(main().FormCloseQuery());
+  // The question panel is the overwrite question again afterwards: two buttons, its text.
+  EXPECT_FALSE(dlg().get<Control>(QStringLiteral("FortrydBtn")).visible());
+  EXPECT_NE(dlg().get<Label>(QStringLiteral("Label7")).caption(), form("TintoyF").get<Label>("savefirst").caption());
+}
+
+TEST_F(ToyEditorTest, TheChosenPieceIsPreviewedUnderThePointer) {
+  for (int r = 1; r <= 2; ++r) {
+    SCOPED_TRACE(testing::Message() << "ratio " << r);
+    ui::Application::instance().destroyForms();
+    ui::setPixelRatio(r);
+    app::createForms();
+    main().FormShow();
+    app::finishStartUp();
+    openPage();
+    auto& table = control<Image>("TintoyLayout");
+    const auto alphaAt = [&](QPoint p) { return qAlpha(table.canvas().image().pixel(p * r)); };
+    const QPoint empty = mid(5, 0) + QPoint(0, -20);  // an empty cell, off the guide dashes
+    table.onMouseMove(Shift{}, empty.x(), empty.y());
+    EXPECT_EQ(toy().previewCell(), std::pair(-1, -1)) << "nothing chosen, nothing shown";
+    EXPECT_EQ(alphaAt(mid(5, 0)), 0);
+    choose(1);  // the straight across runs through the cell's middle
+    table.onMouseMove(Shift{}, empty.x(), empty.y());
+    EXPECT_EQ(toy().previewCell(), std::pair(5, 0));
+    const int faint = alphaAt(mid(5, 0));
+    EXPECT_GT(faint, 0);
+    EXPECT_EQ(toy().layout.at(5, 0), 0) << "shown, not laid";
+    // Faint: a laid straight covers its cell's middle more.
+    toy().PlaceTile(mid(5, 0).x(), mid(5, 0).y());
+    EXPECT_LT(faint, alphaAt(mid(5, 0)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(table.widget(), &leave);
+    EXPECT_EQ(toy().previewCell(), std::pair(-1, -1));
+    table.onMouseMove(Shift{}, mid(6, 1).x(), mid(6, 1).y());
+    EXPECT_EQ(toy().previewCell(), std::pair(6, 1));
+    toy().DropChoice();
+    EXPECT_EQ(toy().previewCell(), std::pair(-1, -1));
+    EXPECT_EQ(alphaAt(mid(6, 1)), 0);
+  }
+  ui::setPixelRatio(0);
+  ArtCache::instance().clear();
+}
+
+TEST_F(ToyEditorTest, AMarkerDraggedPastTheEdgeStaysOnThePageAndIsOneStep) {
+  openPage();
+  auto& key = control<Image>("timeimg");
+  struct Case {
+    QPoint by;  // pointer moves from the marker's centre
+    QPoint at;  // where the marker ends
+  };
+  // From the parking place, then each from where the last one left it.
+  const Case cases[] = {{{5000, 5000}, {660, 505}}, {{-5000, -5000}, {0, 0}}, {{100, 80}, {100, 80}}};
+  for (const Case& c : cases) {
+    key.onMouseDown(MouseButton::Left, Shift{}, 20, 20);
+    key.onMouseMove(Shift{.left = true}, 20 + c.by.x(), 20 + c.by.y());
+    key.onMouseUp(MouseButton::Left, Shift{}, 20, 20);
+    EXPECT_EQ(QPoint(key.left(), key.top()), c.at);
+    EXPECT_EQ(QPoint(toy().layout.wind.left, toy().layout.wind.top), c.at);
+  }
+  control<SpeedButton>("toyundobtn").onClick();
+  control<SpeedButton>("toyundobtn").onClick();
+  control<SpeedButton>("toyundobtn").onClick();
+  EXPECT_EQ(toy().layout.wind, toyrail::kWindParked) << "each drag was one step";
+  EXPECT_EQ(key.left(), toyrail::kWindParked.left);
+  // A file may still say anywhere: the position is kept as the file has it.
+  fake.fileDialogs->files = {writeFile("far.txt", "0\r\nTRL=-900\r\nTRT=4000\r\n")};
+  control<SpeedButton>("toyloadbtn").onClick();
+  EXPECT_EQ(toy().layout.wind, (toyrail::MarkerPos{-900, 4000}));
+}

@@ -17,6 +17,7 @@
 
 #include "app/AppMain.h"
 #include "app/DialogPanels.h"
+#include "app/HelpPages.h"
 #include "app/MainWindow.h"
 #include "bonus/BagagePage.h"
 #include "bonus/BanePage.h"
@@ -311,6 +312,38 @@ bool saveToyRailway(mainwindow::TForm1& main, const QString& out, const char* la
   toy->PaletteClick(4);
   QApplication::processEvents();
   ok &= save(main.widget(), QStringLiteral("%1/toyrail-place-%2.png").arg(out, QLatin1String(lang)));
+  // Drawing: a straight dragged along the top row's empty cells, the next cell previewed
+  // under the pointer.
+  toy->PaletteClick(1);
+  toy->StrokeDown(4 * 87 + 43, 43);
+  toy->StrokeMove(5 * 87 + 43, 43);
+  toy->StrokeUp();
+  toy->ShowPreview(6 * 87 + 43, 43);
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/toyrail-preview-%2.png").arg(out, QLatin1String(lang)));
+  // The question before unsaved changes are lost, grabbed where the modal run would begin.
+  struct GrabDialogs : ui::Dialogs {
+    QString path;
+    bool saved = false;
+    bool execModal(ui::Form& form) override {
+      form.widget()->show();
+      QApplication::processEvents();
+      saved = save(form.widget(), path);
+      form.widget()->hide();
+      return false;
+    }
+    void message(const QString&) override {}
+  };
+  auto grab = std::make_unique<GrabDialogs>();
+  grab->path = QStringLiteral("%1/toyrail-savefirst-%2.png").arg(out, QLatin1String(lang));
+  GrabDialogs* grabbed = grab.get();
+  auto previous = std::exchange(ui::ports().dialogs, std::move(grab));
+  auto& app = ui::Application::instance();
+  static_cast<dialog::TTogDlg&>(*app.find(QStringLiteral("TogDlg")))
+      .AskSaveFirst(app.find(QStringLiteral("TintoyF"))->get<ui::Label>(QStringLiteral("savefirst")).caption());
+  ok &= grabbed->saved;
+  ui::ports().dialogs = std::move(previous);
+  toy->UndoClick();                // the drawn straights go again
   toy->PlaceTile(-1000, -1000);  // outside the table: nothing laid, the choice ends
   const QImage cursor = toyrail::PlaceCursorPicture(ui::pixelRatio());
   ok &= cursor.save(QStringLiteral("%1/cursor-place.png").arg(out));
@@ -491,6 +524,12 @@ int main(int argc, char** argv) {
       main.showPage(n);
       QApplication::processEvents();
       ok &= save(main.widget(), QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(kPageNames[n]), QLatin1String(lang)));
+      if (n == 3) {
+        main.ShowHelpPage(HelpPages::kToyRailwayPage);
+        QApplication::processEvents();
+        ok &= save(main.widget(), QStringLiteral("%1/help-toyrail-%2.png").arg(out, QLatin1String(lang)));
+        main.ShowHelpPage(HelpPages::kGamesPage);
+      }
     }
     ok &= saveOptions(main, out, lang);
     ok &= saveBane(main, out, lang);
