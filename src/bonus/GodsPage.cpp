@@ -239,8 +239,6 @@ void GodsPage::makePictures() {
   const qreal dpr = ui::pixelRatio();
   if (picturesRatio_ == dpr) return;
   picturesRatio_ = dpr;
-  yardPlaying_ = YardPicture(dpr, true);
-  yardEnded_ = YardPicture(dpr, false);
   showYard(window_->get<Image>("LastImg").visible());
   window_->get<Image>("LastImg").setPicture(EndPicture(dpr));
   window_->get<Image>("GodsPanelImg").setPicture(GodsPicture(QStringLiteral("GodsPanelImg"), dpr));
@@ -363,8 +361,8 @@ void GodsPage::timerState400() {
 // While a game runs the page picture holds the preview's frame and the status board; at
 // its end they go with what they framed, and the end picture stands on the grass.
 void GodsPage::showYard(bool ended) {
-  const QImage& yard = ended ? yardEnded_ : yardPlaying_;
-  if (!yard.isNull()) window_->get<Image>("GodsImg").setPicture(yard);
+  // Composed when it changes rather than kept twice: the yard alone is the art cache's own.
+  if (picturesRatio_ > 0) window_->get<Image>("GodsImg").setPicture(YardPicture(picturesRatio_, !ended));
 }
 
 void GodsPage::timerState450() {

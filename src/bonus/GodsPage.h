@@ -111,7 +111,6 @@ class GodsPage : public ui::PageGame, public GodsView {
   ui::Form* godsForm_ = nullptr;
   std::unique_ptr<GodsGame> game_;
   qreal picturesRatio_ = 0;  // the ratio the page's pictures were made at; 0: not yet
-  QImage yardPlaying_, yardEnded_;
   // The strips as the grid paints them, at the grid's own device pixel ratio.
   QImage railsStrip_, grassStrip_;
   qreal stripDpr_ = 0;
