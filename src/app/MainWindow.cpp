@@ -38,10 +38,11 @@ constexpr int kPageInset = 4;
 constexpr int kOptionPanelColour = 12629170;
 constexpr int kRBPanelColour = 12168362;
 constexpr int kTimeLabelColour = 490056;
-// The room between an end-of-level message and the edge of its plate.
+// The room between an end-of-level message and the frame of its plate.
 constexpr int kMessageMargin = 10;
 constexpr int kInstructionMargin = 9;
 constexpr int kCountMargin = 4;
+constexpr int kBoardInset = 4;
 constexpr int kBuildLabelColour = rgb(0, 0, 160);
 constexpr int kPackedNone = 99989998;
 
@@ -112,7 +113,8 @@ TForm1::TForm1() : Form(QStringLiteral("Form1"), QStringLiteral("TForm1")) {
 void TForm1::buildGamePage() {
   build({
       {.name = "StationImg", .kind = Kind::Image, .parent = "TabSheet1", .width = 700, .height = 545},
-      {.name = "Panel1", .kind = Kind::Panel, .parent = "TabSheet1", .left = 154, .width = 546, .height = 420},
+      {.name = "Panel1", .kind = Kind::Panel, .parent = "TabSheet1", .left = 700 - 546 - kBoardInset,
+       .top = kBoardInset, .width = 546, .height = 420},
       {.name = "TableImg", .kind = Kind::Image, .parent = "Panel1", .width = 546, .height = 420},
       {.name = "GreenImg", .kind = Kind::Image, .parent = "TabSheet1", .top = 534, .width = 6, .height = 11},
       {.name = "TimeLabel", .kind = Kind::Label, .parent = "TabSheet1", .left = 27, .top = 453,
@@ -152,10 +154,9 @@ void TForm1::buildGamePage() {
   // The pairs instruction is a sign of the station, padded like the others.
   get<Label>("Label9").setPlated(true);
   get<Label>("Label9").setMargin(kInstructionMargin);
-  // The end-of-level messages stand on a larger plate over the emptied board.
-  get<Label>("GameLabel").setTransparent(false);
+  // The end-of-level messages stand on a framed notice plate over the emptied board.
+  get<Label>("GameLabel").setFramed(true);
   get<Label>("GameLabel").setMargin(kMessageMargin);
-  get<Label>("GameLabel").setBoxed(true);
   get<Panel>("Panel1").setBevel(false);
   get<TabSheet>("TabSheet1").doubleBuffered = true;
   mainGame = std::make_unique<maingame::MainGame>(*this, currentGame, currentLevel, totalScore);
@@ -475,7 +476,11 @@ void TForm1::FormShow() {
   auto& station = get<Image>("StationImg");
   auto& table = get<Image>("TableImg");
   table.setBounds(0, 0, 546, 420);
-  get<Panel>("Panel1").setBounds(station.width() - table.width(), 0, table.width(), table.height());
+  // The board keeps a strip of its station between its cells and the window's frame above
+  // and to the right: a layout that fills its top row or its last column would otherwise
+  // stand flush against the frame.
+  get<Panel>("Panel1").setBounds(station.width() - table.width() - kBoardInset, kBoardInset, table.width(),
+                                 table.height());
   auto& green = get<Image>("GreenImg");
   green.setTop(station.height() - green.height());
   green.setWidth(6);

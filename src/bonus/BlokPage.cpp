@@ -171,6 +171,8 @@ void BlokPage::build(Form& window) {
   for (const char* name : {"BlokpanelImg2", "Label22"})
     window.get<Control>(QString::fromLatin1(name)).onClick = [this] { BlokpanelImg2Click(); };
   window.get<Panel>("BlokPanel2").onClick = [this] { BlokpanelImg2Click(); };
+  // The panels' pictures are rounded plates: a bevel would show in their corners.
+  for (const char* name : {"BlokPanel", "BlokPanel2"}) window.get<Panel>(QString::fromLatin1(name)).setBevel(false);
   auto& stuck = window.get<Label>("Label22");
   stuck.setAutoSize(false);
   stuck.setWordWrap(false);

@@ -128,9 +128,34 @@ QImage GodsPicture(const QString& name, qreal dpr) {
       {"GodsPanelImg", "gods_panel", 252, 72},
       {"LocoBtn", "gods_locobtn", 64, 44},
   };
+  if (name == QLatin1String("GodsImg")) return YardPicture(dpr, true);
   for (const Art& a : kArt)
     if (name == QLatin1String(a.name)) return render(a.id, QSize(a.width, a.height), dpr);
   return {};
+}
+
+QImage YardPicture(qreal dpr, bool withStatus) {
+  const QSize page(700, 545);
+  QImage yard = render("gods_yard", page, dpr);
+  if (!withStatus) return yard;
+  QPainter p(&yard);
+  p.drawImage(QPointF(0, 0), render("gods_yard_status", page, dpr));
+  return yard;
+}
+
+QImage EndPicture(qreal dpr) {
+  // The flat wagon's plate keeps a strip of grass to the page's right and bottom edges: the
+  // picture fills its control's corner of the page, and a plate against the window's frame
+  // looks cut off.
+  const QSize size(358, 221);
+  const qreal scale = qreal(size.height() - kEndPictureMargin) / size.height();
+  const QSize plate(qRound(size.width() * scale), size.height() - kEndPictureMargin);
+  QImage out(qRound(size.width() * dpr), qRound(size.height() * dpr), QImage::Format_ARGB32_Premultiplied);
+  out.setDevicePixelRatio(dpr);
+  out.fill(Qt::transparent);
+  QPainter p(&out);
+  p.drawImage(QPointF(size.width() - kEndPictureMargin - plate.width(), 0), render("gods_flatcar", plate, dpr));
+  return out;
 }
 
 GodsPage::GodsPage(std::function<const GameServices&()> services)
@@ -214,8 +239,8 @@ void GodsPage::makePictures() {
   const qreal dpr = ui::pixelRatio();
   if (picturesRatio_ == dpr) return;
   picturesRatio_ = dpr;
-  window_->get<Image>("GodsImg").setPicture(GodsPicture(QStringLiteral("GodsImg"), dpr));
-  window_->get<Image>("LastImg").setPicture(GodsPicture(QStringLiteral("LastImg"), dpr));
+  showYard(window_->get<Image>("LastImg").visible());
+  window_->get<Image>("LastImg").setPicture(EndPicture(dpr));
   window_->get<Image>("GodsPanelImg").setPicture(GodsPicture(QStringLiteral("GodsPanelImg"), dpr));
   window_->get<SpeedButton>("LocoBtn").glyph().assign(GodsPicture(QStringLiteral("LocoBtn"), dpr));
   if (godsForm_) {
@@ -274,6 +299,7 @@ void GodsPage::IgenBtn3Click() {
   timer("Timer2").stop();
   window_->get<Panel>("GodsPanel").setVisible(false);
   window_->get<Image>("LastImg").setVisible(false);
+  showYard(false);
   window_->get<Label>("Label20").setVisible(true);
   game_->LocoPrice = ParseLocoPrice(window_->get<Label>("Label24").caption());
   ShowGodsStatus(true);
@@ -329,6 +355,14 @@ void GodsPage::timerState400() {
   panel.setVisible(true);
   panel.bringToFront();
   window_->get<Image>("LastImg").setVisible(true);
+  showYard(true);
+}
+
+// While a game runs the page picture holds the preview's frame and the status board; at
+// its end they go with what they framed, and the end picture stands on the grass.
+void GodsPage::showYard(bool ended) {
+  // Composed when it changes rather than kept twice: the yard alone is the art cache's own.
+  if (picturesRatio_ > 0) window_->get<Image>("GodsImg").setPicture(YardPicture(picturesRatio_, !ended));
 }
 
 void GodsPage::timerState450() {

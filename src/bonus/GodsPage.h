@@ -43,6 +43,13 @@ QImage WagonStrip(Strip strip, qreal dpr = 1.0);
 // The page's other pictures by their control names: "GodsImg", "LastImg",
 // "GodsPanelImg", "LocoBtn"; a null image for any other name.
 QImage GodsPicture(const QString& name, qreal dpr = 1.0);
+// The page picture, with or without the plates of a running game (the preview's frame and
+// the status board).
+QImage YardPicture(qreal dpr, bool withStatus);
+// The end picture as the page shows it: the flat wagon's plate clear of the page's right and
+// bottom edges by kEndPictureMargin.
+constexpr int kEndPictureMargin = 8;
+QImage EndPicture(qreal dpr = 1.0);
 // The background of the preview pictures, also the preview's fill between pairs.
 int PreviewColour();
 
@@ -87,6 +94,7 @@ class GodsPage : public ui::PageGame, public GodsView {
   void DrawWagonCell(int column, int row, const QRect& rect, QPainter& painter);
   void PaintPreview();
   void makePictures();
+  void showYard(bool ended);
   void timerState400();
   void timerState450();
   ui::Timer& timer(const char* name) const;

@@ -221,6 +221,8 @@ class MainGame {
   void moveSpriteTo(int n, int left, int top);
   QString templateText(const char* label) const;
   void setMatchScene(const SceneRow& row);
+  // Where the board area stands on the page.
+  QPoint boardAt() const;
   QImage scenePicture(const char* name) const;
 
   ui::Form& form_;

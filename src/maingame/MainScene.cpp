@@ -55,23 +55,27 @@ constexpr int kMaroon = 128;
 constexpr int kBlack = 0;
 constexpr int kSilver = 12632256;
 constexpr int kClockColour = 490056;
+// Every station's clock stands on tall posts at the platform's left end: high and far enough
+// left that the train, stopped at its end mark when the time is out, leaves the whole sign
+// free, chimney and buffers included.
+constexpr Place kClockAt = {14, 431};
 
 // The disc and its count of games 1, 3 and 6 stand beside their water tower's gauge, not
 // on it: the gauge must stay readable and the pointer must show at every level.
 constexpr SceneRow kScenes[] = {
-    {0, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockColour, 66, 54, 426, 406},
-    {1, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {60, 218}, {80, 242}, {27, 453}, kClockColour, 172, 11, 426, 406},
-    {3, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {66, 202}, {95, 232}, {34, 459}, kMaroon, 157, 17, 426, 406},
-    {4, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, {56, 460}, kBlack, 154, 6, 426, 406},
-    {6, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {18, 180}, {18, 218}, {66, 440}, kSilver, 126, 70, 426, 406},
-    {7, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockColour, 65, 54, 427, 440},
+    {0, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, kClockAt, kClockColour, 66, 54, 426, 406},
+    {1, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {60, 218}, {80, 242}, kClockAt, kClockColour, 172, 11, 426, 406},
+    {3, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {66, 202}, {95, 232}, kClockAt, kMaroon, 157, 17, 426, 406},
+    {4, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, kClockAt, kBlack, 154, 6, 426, 406},
+    {6, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {18, 180}, {18, 218}, kClockAt, kSilver, 126, 70, 426, 406},
+    {7, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, kClockAt, kClockColour, 65, 54, 427, 440},
 };
 // The last level of the last game is played at night: the pointer stands out of sight.
-constexpr SceneRow kNightScene = {7, "SpilBG7A", "SpilMG7A", "person7", {611, 433}, "Tog1", {30, 220}, {55, 240}, {30, 460}, kSilver, 126, -70, 427, 443};
+constexpr SceneRow kNightScene = {7, "SpilBG7A", "SpilMG7A", "person7", {611, 433}, "Tog1", {30, 220}, {55, 240}, kClockAt, kSilver, 126, -70, 427, 443};
 
 constexpr PairsScene kPairsScenes[] = {
-    {2, "SpilBG8", "SpilBG8", nullptr, "Tog1", {34, 464}, kSilver},
-    {5, "SpilBG6", "SpilBG6", "TableBG6", "Tog1", {38, 462}, kClockColour},
+    {2, "SpilBG8", "SpilBG8", nullptr, "Tog1", kClockAt, kSilver},
+    {5, "SpilBG6", "SpilBG6", "TableBG6", "Tog1", kClockAt, kClockColour},
 };
 // The count of completed levels (the AllowEditBtn Tag) that earns the reward picture.
 constexpr int kRewardLevels = 91;
@@ -134,6 +138,33 @@ void PaintScenePicture(Image& target, const QImage& source) {
   target.setPicture(picture);
 }
 
+void PaintBoardPicture(Image& table, const QImage& source, QPoint boardAt) {
+  const QSize page = ui::pageSize(source);
+  const QSize size(table.width(), table.height());
+  if (page == size || !QRect(QPoint(0, 0), page).contains(QRect(boardAt, size))) {
+    PaintScenePicture(table, source);
+    return;
+  }
+  const qreal dpr = source.devicePixelRatio();
+  const QPointF at = QPointF(boardAt) * dpr;
+  if (source.format() == QImage::Format_ARGB32_Premultiplied && at.x() == std::floor(at.x()) &&
+      at.y() == std::floor(at.y())) {
+    table.setPicture(ui::sharedPart(source, QRect(at.toPoint(), QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)))));
+    return;
+  }
+  QImage picture = ui::blankPicture(size, dpr);
+  QPainter painter(&picture);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(-boardAt, source);
+  painter.end();
+  table.setPicture(picture);
+}
+
+QPoint MainGame::boardAt() const {
+  const auto& board = form_.get<Panel>("Panel1");
+  return QPoint(board.left(), board.top());
+}
+
 QImage MainGame::scenePicture(const char* name) const {
   auto* res = dynamic_cast<resources::TRes*>(res_);
   return res ? res->ScenePicture(QString::fromLatin1(name)).canvas().image() : QImage();
@@ -165,7 +196,7 @@ void MainGame::setMatchScene(const SceneRow& s) {
   scene.mellemSecondWidth = kMellemSecondWidth;
   mellem.setWidth(kMellemSecondWidth);
   PaintScenePicture(form_.get<Image>("StationImg"), scenePicture(s.station));
-  PaintScenePicture(form_.get<Image>("TableImg"), scenePicture(s.station));
+  PaintBoardPicture(form_.get<Image>("TableImg"), scenePicture(s.station), boardAt());
   PaintScenePicture(mellem, scenePicture(s.strip));
   PaintScenePicture(person, scenePicture(s.personPicture));
   PaintScenePicture(form_.get<Image>("TogImg"), scenePicture(s.train));
@@ -187,7 +218,7 @@ bool MainGame::SetScene(int game) {
     scene.trainTop = kTrainTop;
     const bool reward = p->rewardTable && form_.get<SpeedButton>("AllowEditBtn").tag() >= kRewardLevels;
     PaintScenePicture(form_.get<Image>("StationImg"), scenePicture(p->station));
-    PaintScenePicture(form_.get<Image>("TableImg"), scenePicture(reward ? p->rewardTable : p->table));
+    PaintBoardPicture(form_.get<Image>("TableImg"), scenePicture(reward ? p->rewardTable : p->table), boardAt());
     PaintScenePicture(form_.get<Image>("TogImg"), scenePicture(p->train));
     placeClock(form_, p->timeLabel, p->timeColour);
     levels::LoadLevelTables(game);

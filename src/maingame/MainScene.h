@@ -3,6 +3,7 @@
 #pragma once
 
 class QImage;
+class QPoint;
 namespace ui {
 class Image;
 }
@@ -12,5 +13,9 @@ namespace maingame {
 // Gives `target` a new transparent picture of its own size with `source` drawn into it
 // right-aligned: the board area, 546 pixels wide, shows the right-hand part of a station.
 void PaintScenePicture(ui::Image& target, const QImage& source);
+// Gives the board's background `table`, whose board stands at `boardAt` on the page, the
+// part of the station picture `source` under it, so that the board sits seamlessly on its
+// station; a picture of the table's own size is shown whole.
+void PaintBoardPicture(ui::Image& table, const QImage& source, QPoint boardAt);
 
 }  // namespace maingame

@@ -1,6 +1,8 @@
 // The component kinds over their Qt widgets.
 #include "ui/Component.h"
 
+#include <cmath>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -240,35 +242,90 @@ void Control::hintChanged() {
 
 namespace {
 constexpr int kPlateShadow = 2;
+// The enamel frame of a framed plate: its width outside the cream face.
+constexpr int kFrameWidth = 7;
+
+enum class PlateKind { None, Sign, Framed };
+
+// The face of a plate within a label of size `size`, shadow excluded.
+QRectF plateOutline(QSize size) {
+  return QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.8, 0.8, -kPlateShadow - 0.8, -kPlateShadow - 0.8);
+}
+
+// The sign of the game: a cream face with a soft gradient, an ink outline, a thin
+// enamel-blue line inside it and a translucent ink shadow below right.
+void paintSign(QPainter& p, QSize size) {
+  const QRectF face = plateOutline(size);
+  p.setPen(Qt::NoPen);
+  p.setBrush(palette::faded(palette::kInk, 70));
+  p.drawRoundedRect(face.translated(kPlateShadow, kPlateShadow), 5, 5);
+  QLinearGradient fill(face.topLeft(), face.bottomLeft());
+  fill.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
+  fill.setColorAt(1, palette::kCream);
+  p.setBrush(fill);
+  p.setPen(QPen(palette::kInk, 1.6));
+  p.drawRoundedRect(face, 5, 5);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(palette::faded(palette::kBlueLight, 150), 1));
+  p.drawRoundedRect(face.adjusted(3, 3, -3, -3), 3, 3);
+}
+
+// The notice plate: an enamel-blue frame (light step at the top) with a gloss on its upper
+// half, a brass screw in each corner, and inside it the cream face with a fine ink line.
+void paintFramed(QPainter& p, QSize size) {
+  const QRectF outer = plateOutline(size);
+  p.setPen(Qt::NoPen);
+  p.setBrush(palette::faded(palette::kInk, 80));
+  p.drawRoundedRect(outer.translated(kPlateShadow, kPlateShadow), 7, 7);
+  QLinearGradient enamel(outer.topLeft(), outer.bottomLeft());
+  enamel.setColorAt(0, palette::kBlueLight);
+  enamel.setColorAt(0.35, palette::kBlue);
+  enamel.setColorAt(1, palette::kBlueDeep);
+  p.setBrush(enamel);
+  p.setPen(QPen(palette::kInk, 1.6));
+  p.drawRoundedRect(outer, 7, 7);
+  // The cream lining just inside the enamel's edge, as on the game's enamel plates.
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(palette::faded(palette::kPaper, 170), 1));
+  p.drawRoundedRect(outer.adjusted(2.5, 2.5, -2.5, -2.5), 5, 5);
+  const qreal inset = kFrameWidth - 0.8;
+  const QRectF face = outer.adjusted(inset, inset, -inset, -inset);
+  QLinearGradient cream(face.topLeft(), face.bottomLeft());
+  cream.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
+  cream.setColorAt(1, palette::kCream);
+  p.setBrush(cream);
+  p.setPen(QPen(palette::kInk, 1.2));
+  p.drawRoundedRect(face, 3, 3);
+  // Screws sit in the frame's corners, where no text can be.
+  const qreal mid = kFrameWidth / 2.0 + 0.9;
+  for (const QPointF at : {outer.topLeft() + QPointF(mid, mid), outer.topRight() + QPointF(-mid, mid),
+                           outer.bottomLeft() + QPointF(mid, -mid), outer.bottomRight() + QPointF(-mid, -mid)}) {
+    QRadialGradient brass(at - QPointF(0.5, 0.5), 2.2);
+    brass.setColorAt(0, palette::kBrassLight);
+    brass.setColorAt(1, palette::kBrassDark);
+    p.setBrush(brass);
+    p.setPen(QPen(palette::kInk, 0.7));
+    p.drawEllipse(at, 1.7, 1.7);
+  }
+}
 
 // Measuring text is the costly part of creating a label: an auto-sized label measures
 // itself only when it is about to be shown or when its size is asked for.
 class LabelWidget : public QLabel {
  public:
   explicit LabelWidget(Label& owner) : owner_(owner) {}
-  bool plated = false;
+  PlateKind plate = PlateKind::None;
 
  protected:
-  // The plate of the game's signs: a cream face with a soft gradient, an ink outline, a
-  // thin enamel-blue line inside it and a translucent ink shadow below right. Drawn at
-  // paint time, so it is crisp at any pixel ratio.
+  // Drawn at paint time, so it is crisp at any pixel ratio.
   void paintEvent(QPaintEvent* e) override {
-    if (plated) {
+    if (plate != PlateKind::None) {
       QPainter p(this);
       p.setRenderHint(QPainter::Antialiasing);
-      const QRectF face = QRectF(rect()).adjusted(0.8, 0.8, -kPlateShadow - 0.8, -kPlateShadow - 0.8);
-      p.setPen(Qt::NoPen);
-      p.setBrush(palette::faded(palette::kInk, 70));
-      p.drawRoundedRect(face.translated(kPlateShadow, kPlateShadow), 5, 5);
-      QLinearGradient fill(face.topLeft(), face.bottomLeft());
-      fill.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
-      fill.setColorAt(1, QColor(0xF6, 0xE9, 0xC8));
-      p.setBrush(fill);
-      p.setPen(QPen(palette::kInk, 1.6));
-      p.drawRoundedRect(face, 5, 5);
-      p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(palette::faded(palette::kBlueLight, 150), 1));
-      p.drawRoundedRect(face.adjusted(3, 3, -3, -3), 3, 3);
+      if (plate == PlateKind::Sign)
+        paintSign(p, size());
+      else
+        paintFramed(p, size());
     }
     QLabel::paintEvent(e);
   }
@@ -338,12 +395,37 @@ void Label::setMargin(int pixels) {
 
 void Label::setPlated(bool on) {
   auto* w = static_cast<LabelWidget*>(label_);
-  w->plated = on;
+  w->plate = on ? PlateKind::Sign : PlateKind::None;
   if (on) setTransparent(true);
   // Room for the shadow, outside the text's margin.
   label_->setContentsMargins(0, 0, on ? kPlateShadow : 0, on ? kPlateShadow : 0);
   fit();
   label_->update();
+}
+
+void Label::setFramed(bool on) {
+  auto* w = static_cast<LabelWidget*>(label_);
+  w->plate = on ? PlateKind::Framed : PlateKind::None;
+  if (on) setTransparent(true);
+  // The frame and the shadow lie outside the text's margin.
+  const int frame = on ? kFrameWidth : 0;
+  label_->setContentsMargins(frame, frame, frame + (on ? kPlateShadow : 0), frame + (on ? kPlateShadow : 0));
+  fit();
+  label_->update();
+}
+
+QRect Label::plateFace() const {
+  syncGeometry();
+  const auto* w = static_cast<const LabelWidget*>(label_);
+  QRectF face = plateOutline(label_->size());
+  if (w->plate == PlateKind::None) return label_->rect();
+  if (w->plate == PlateKind::Framed) {
+    const qreal inset = kFrameWidth - 0.8;
+    face.adjust(inset, inset, -inset, -inset);
+  }
+  // The whole pixels inside the face's outline.
+  const int left = int(std::ceil(face.left())), top = int(std::ceil(face.top()));
+  return QRect(QPoint(left, top), QPoint(int(std::floor(face.right())) - 1, int(std::floor(face.bottom())) - 1));
 }
 
 void Label::setBoxed(bool on) {

@@ -174,6 +174,13 @@ class Label : public Control {
   // The label stands on a cream enamel plate with an outline and a shadow (a sign of the
   // game), its text inside the margin.
   void setPlated(bool on);
+  // The label stands on a framed notice plate: a cream face in an enamel-blue frame with a
+  // brass screw in each corner, an outline and a shadow. The frame lies outside the margin,
+  // so the text keeps the whole face.
+  void setFramed(bool on);
+  // The cream face of a plated or framed label, in the label's own pixels: where its text
+  // must stay.
+  QRect plateFace() const;
   // The width an auto-sized label takes to show `text` on one line.
   int textWidth(const QString& text) const;
   // `text`, shortened in its middle with an ellipsis where it must be, so that an auto-sized

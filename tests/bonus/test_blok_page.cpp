@@ -11,6 +11,7 @@
 #include "sound/SoundService.h"
 #include "sound/SoundTable.h"
 #include "ui/ArtCache.h"
+#include "ui/PixelRatio.h"
 
 namespace {
 
@@ -243,6 +244,39 @@ TEST_F(BlokPageTest, StuckShowsThePanelAfter200msAndReplaysTheSameLayoutFromZero
   for (int c = 0; c < blok::kBlokColumns; ++c)
     for (int r = 0; r < blok::kBlokRows; ++r) ASSERT_EQ(game().board[c][r].kind, layout[i++]);
   EXPECT_TRUE(status().isEmpty());
+}
+
+// The stuck and win panels are rounded plates: outside their rounded corners the board
+// beneath shows through, with no light square behind them, at both pixel ratios.
+TEST_F(BlokPageTest, ThePanelsCornersShowTheBoardBeneath) {
+  start();
+  for (const qreal dpr : {1.0, 2.0}) {
+    ui::setPixelRatio(dpr);
+    showPage();
+    for (const char* name : {"BlokPanel", "BlokPanel2"}) {
+      SCOPED_TRACE(testing::Message() << name << " at " << dpr);
+      auto& panel = on<Panel>(name);
+      QWidget* page = main().get<TabSheet>("TabSheet6").widget();
+      auto grab = [&] {
+        QImage image(qRound(panel.width() * dpr), qRound(panel.height() * dpr), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        page->render(&image, QPoint(), QRegion(panel.bounds()), QWidget::DrawChildren);
+        return image.convertToFormat(QImage::Format_RGB32);
+      };
+      panel.setVisible(false);
+      const QImage without = grab();
+      panel.setVisible(true);
+      panel.widget()->raise();
+      const QImage with = grab();
+      panel.setVisible(false);
+      // The picture's middle covers the board; its four corner pixels leave it as it was.
+      EXPECT_NE(with.pixel(with.width() / 2, with.height() / 2), without.pixel(with.width() / 2, with.height() / 2));
+      for (const QPoint corner : {QPoint(0, 0), QPoint(with.width() - 1, 0), QPoint(0, with.height() - 1),
+                                  QPoint(with.width() - 1, with.height() - 1)})
+        EXPECT_EQ(with.pixel(corner), without.pixel(corner)) << corner.x() << "," << corner.y();
+    }
+  }
+  ui::setPixelRatio(0);
 }
 
 TEST_F(BlokPageTest, TheLastBlockAloneIsNotStuckAndAWinSetsTheBestOnlyWhenBeaten) {

@@ -260,12 +260,26 @@ TEST_F(GodsPageTest, TheEndShowsTheResultOnItsPlateInBothLanguages) {
     // The message stands whole on its plate.
     EXPECT_GT(message.width(), 40);
     EXPECT_GT(message.height(), 20);
+    // The page picture lost the preview's frame and the status board with them; the end
+    // picture's plate keeps clear of the page's right and bottom edges.
+    EXPECT_EQ(control<Image>("GodsImg").canvas().image(), gods::YardPicture(ui::pixelRatio(), false));
+    const QImage end = control<Image>("LastImg").canvas().image().convertToFormat(QImage::Format_ARGB32);
+    const qreal dpr = end.devicePixelRatio();
+    int opaqueNearEdge = 0;
+    for (int y = 0; y < end.height(); ++y)
+      for (int x = 0; x < end.width(); ++x)
+        if ((x >= end.width() - 6 * dpr || y >= end.height() - 6 * dpr) && qAlpha(end.pixel(x, y)) > 0) ++opaqueNearEdge;
+    EXPECT_EQ(opaqueNearEdge, 0);
+    EXPECT_GT(qAlpha(end.pixel(end.width() / 2, end.height() / 2)), 0);
     EXPECT_TRUE(QRect(0, 0, panel.width(), panel.height()).contains(message.bounds())) << message.bounds().x();
     // The end picture: a locomotive and a wagon on one track.
     EXPECT_EQ(game().board.at(2, 4).kind, gods::kKindLoco);
     EXPECT_EQ(game().board.at(1, 4).kind, 12);
     EXPECT_EQ(key(kKeyRight), 0);
     EXPECT_FALSE(timer1().armed());
+    // Again: the frame and the board are back for the new game.
+    main().get<SpeedButton>("IgenBtn3").onClick();
+    EXPECT_EQ(control<Image>("GodsImg").canvas().image(), gods::YardPicture(ui::pixelRatio(), true));
     main().ReturBtnClick();
   }
   // A new best is written to the settings file at once.
@@ -339,7 +353,8 @@ TEST(GodsArt, StripsAndPicturesHaveTheirSizes) {
     EXPECT_EQ(image.size(), size) << name;
     EXPECT_GT(image.pixelColor(size.width() / 2, size.height() / 2).alpha(), 0) << name;
   }
-  for (const char* id : {"gods_rails", "gods_grass", "gods_vanish", "gods_yard", "gods_flatcar", "gods_panel", "gods_locobtn"})
+  for (const char* id : {"gods_rails", "gods_grass", "gods_vanish", "gods_yard", "gods_yard_status", "gods_flatcar",
+                         "gods_panel", "gods_locobtn"})
     EXPECT_TRUE(ArtCache::instance().hasElement(QString::fromLatin1(id))) << id;
   for (int k = 1; k <= 14; ++k) EXPECT_TRUE(ArtCache::instance().hasElement(QStringLiteral("gods_wagon_%1").arg(k)));
 }

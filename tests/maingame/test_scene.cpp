@@ -10,7 +10,10 @@
 
 #include "GameFixture.h"
 #include "maingame/LevelCatalogue.h"
+#include "support/RatioCheck.h"
+#include "texts/Language.h"
 #include "ui/ArtCache.h"
+#include "ui/PixelRatio.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr int kSilver = 12632256;
 constexpr int kClockGreen = 490056;
 constexpr int kPointerNormal = 13156564;
 constexpr int kPointerLime = 65280;
+const QPoint kClockAt(14, 431);
 
 class SceneTest : public GameTest {
  protected:
@@ -48,13 +52,13 @@ struct MatchScene {
 };
 
 const MatchScene kMatchScenes[] = {
-    {0, 3, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockGreen, 66, 54, 426, 406},
-    {1, 0, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {60, 218}, {80, 242}, {27, 453}, kClockGreen, 172, 11, 426, 406},
-    {3, 7, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {66, 202}, {95, 232}, {34, 459}, 128, 157, 17, 426, 406},
-    {4, 14, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, {56, 460}, 0, 154, 6, 426, 406},
-    {6, 9, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {18, 180}, {18, 218}, {66, 440}, kSilver, 126, 70, 426, 406},
-    {7, 13, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, {27, 453}, kClockGreen, 65, 54, 427, 440},
-    {7, 14, "SpilBG7A", "SpilMG7A", "person7", {611, 433}, "Tog1", {30, 220}, {55, 240}, {30, 460}, kSilver, 126, -70, 427, 443},
+    {0, 3, "SpilBG1", "SpilMG1", "Person1", {640, 448}, "Tog1", {24, 248}, {44, 272}, kClockAt, kClockGreen, 66, 54, 426, 406},
+    {1, 0, "SpilBG2", "SpilMG2", "Person2", {633, 448}, "Tog2", {60, 218}, {80, 242}, kClockAt, kClockGreen, 172, 11, 426, 406},
+    {3, 7, "SpilBG3", "SpilMG3", "Person3", {661, 448}, "Tog1", {66, 202}, {95, 232}, kClockAt, 128, 157, 17, 426, 406},
+    {4, 14, "SpilBG4", "SpilMG4", "person5", {595, 448}, "Tog3", {110, 420}, {126, 450}, kClockAt, 0, 154, 6, 426, 406},
+    {6, 9, "SpilBG5", "SpilMG5", "person6", {651, 448}, "Tog4", {18, 180}, {18, 218}, kClockAt, kSilver, 126, 70, 426, 406},
+    {7, 13, "SpilBG7", "SpilMG7", "person4", {651, 450}, "Tog1", {24, 248}, {44, 272}, kClockAt, kClockGreen, 65, 54, 427, 440},
+    {7, 14, "SpilBG7A", "SpilMG7A", "person7", {611, 433}, "Tog1", {30, 220}, {55, 240}, kClockAt, kSilver, 126, -70, 427, 443},
 };
 
 TEST_F(SceneTest, EveryMatchGameSetsItsPicturesAndPlaces) {
@@ -70,8 +74,11 @@ TEST_F(SceneTest, EveryMatchGameSetsItsPicturesAndPlaces) {
     startLevel(s.game, s.level);
     EXPECT_EQ(shown("StationImg"), picture(s.station));
     // The board shows the station's right-hand 546 pixels, so it sits seamlessly on it.
-    EXPECT_EQ(shown("TableImg"), picture(s.station).copy(154, 0, 546, 420));
-    EXPECT_EQ(shown("TableImg").constBits(), picture(s.station).constBits() + 154 * 4) << "a copy of the station";
+    // The part of the station under the board, which keeps clear of the window's frame.
+    EXPECT_EQ(control<ui::Panel>("Panel1").bounds(), QRect(150, 4, 546, 420));
+    EXPECT_EQ(shown("TableImg"), picture(s.station).copy(150, 4, 546, 420));
+    EXPECT_EQ(shown("TableImg").constBits(), picture(s.station).constBits() + 4 * picture(s.station).bytesPerLine() + 150 * 4)
+        << "a copy of the station";
     EXPECT_EQ(shown("MellemImg"), picture(s.strip));
     EXPECT_EQ(shown("PersonImg"), picture(s.person));
     EXPECT_EQ(shown("TogImg"), picture(s.train));
@@ -132,10 +139,10 @@ struct PairsScene {
 
 TEST_F(SceneTest, PairsGamesShowTheirStationAndGame5RewardsMoreThan90Levels) {
   const PairsScene kScenes[] = {
-      {2, 1, "SpilBG8", "SpilBG8", {34, 464}, kSilver},
-      {2, 200, "SpilBG8", "SpilBG8", {34, 464}, kSilver},
-      {5, 90, "SpilBG6", "SpilBG6", {38, 462}, kClockGreen},
-      {5, 91, "SpilBG6", "TableBG6", {38, 462}, kClockGreen},
+      {2, 1, "SpilBG8", "SpilBG8", kClockAt, kSilver},
+      {2, 200, "SpilBG8", "SpilBG8", kClockAt, kSilver},
+      {5, 90, "SpilBG6", "SpilBG6", kClockAt, kClockGreen},
+      {5, 91, "SpilBG6", "TableBG6", kClockAt, kClockGreen},
   };
   for (const PairsScene& s : kScenes) {
     SCOPED_TRACE(testing::Message() << "game " << s.game << " after " << s.completedLevels);
@@ -144,7 +151,7 @@ TEST_F(SceneTest, PairsGamesShowTheirStationAndGame5RewardsMoreThan90Levels) {
     EXPECT_EQ(main->currentLevel, 14);
     EXPECT_EQ(shown("StationImg"), picture(s.station));
     const QImage& table = picture(s.table);
-    EXPECT_EQ(shown("TableImg"), table.copy(table.width() - 546, 0, 546, 420));
+    EXPECT_EQ(shown("TableImg"), table.width() == 546 ? table : table.copy(150, 4, 546, 420));
     EXPECT_EQ(shown("TogImg"), picture("Tog1"));
     EXPECT_EQ(at("TimeLabel"), s.clock);
     EXPECT_EQ(control<ui::Label>("TimeLabel").font().colour, s.clockColour);
@@ -194,6 +201,28 @@ TEST_F(SceneTest, TheLastLevelShowsTheMessageBeforeItsBoardAndPlaysAtNight) {
   EXPECT_FALSE(visible("Panel1"));
 }
 
+// Whatever a level's layout fills, its first row or its last column included, every cell
+// keeps a strip of the station between it and the window's frame.
+TEST_F(SceneTest, EveryBoardStandsClearOfTheWindowFrame) {
+  const QRect inside = QRect(0, 0, 700, 545).adjusted(4, 4, -4, -4);
+  for (const int g : {0, 1, 3, 4, 6, 7, 2, 5})
+    for (int level = 0; level < 15; ++level) {
+      if ((g == 2 || g == 5) && level != 14) continue;
+      SCOPED_TRACE(testing::Message() << "game " << g << " level " << level);
+      startLevel(g, level);
+      const QRect board = control<ui::Panel>("Panel1").bounds();
+      int cells = 0;
+      for (int c = 0; c < maingame::kColumns; ++c)
+        for (int r = 0; r < maingame::kRows; ++r) {
+          if (game->board.at(c, r).kind == 4) continue;
+          ++cells;
+          const QRect tile = game->sprite(game->board.at(c, r).tileSprite).bounds().translated(board.topLeft());
+          EXPECT_TRUE(inside.contains(tile)) << c << "," << r;
+        }
+      EXPECT_GT(cells, 0);
+    }
+}
+
 // ---- the train and the level pointer -----------------------------------------------
 
 TEST_F(SceneTest, TheTrainRollsInOverTheLevelsTimeWithOrWithoutExtraTime) {
@@ -235,6 +264,53 @@ TEST_F(SceneTest, TheTrainRollsInOverTheLevelsTimeWithOrWithoutExtraTime) {
     // Time is out: the train stands at the platform's end.
     EXPECT_EQ(train.left(), 51);
     timer2().onTimer = [this] { main->Timer2Timer(); };
+  }
+}
+
+// When the time is out the train stands at its end mark: at every station, the night scene
+// and the pairs stations included, its locomotive (chimney, buffers and all) leaves the
+// clock sign free, and the clock's figures stand on the sign.
+TEST_F(SceneTest, AtTimeOutTheTrainStopsClearOfTheClockSign) {
+  struct Station {
+    int game, level;
+    const char* clock;
+  };
+  const Station kStations[] = {{0, 0, "station_1_clock"}, {1, 0, "station_2_clock"},  {3, 0, "station_3_clock"},
+                               {4, 0, "station_4_clock"}, {6, 0, "station_5_clock"},  {7, 0, "station_7_clock"},
+                               {7, 14, "station_7A_clock"}, {2, 14, "station_8_clock"}, {5, 14, "station_6_clock"}};
+  auto& art = ui::ArtCache::instance();
+  for (const Station& s : kStations) {
+    SCOPED_TRACE(s.clock);
+    const QString id = QString::fromLatin1(s.clock);
+    ASSERT_TRUE(art.hasElement(id));
+    // The sign in page pixels (as for the gauges, the bounds are in the station's own
+    // coordinates), with its outline.
+    const QRect sign = art.elementBounds(id).adjusted(-1, -1, 1, 1).toAlignedRect();
+    ASSERT_TRUE(QRect(0, 0, 700, 545).contains(sign));
+    startLevel(s.game, s.level);
+    if (game->specialLevel) {
+      for (int c = 0; c < 13 && !game->clockRunning; ++c)
+        for (int r = 0; r < 10 && !game->clockRunning; ++r)
+          if (game->board.at(c, r).kind == 1) clickTile({c, r});
+    } else {
+      startClock({12, 5});
+    }
+    ASSERT_TRUE(game->clockRunning);
+    for (int t = 0; t < 500'000 && control<ui::Label>("GameLabel").caption().isEmpty(); t += 1000) {
+      fakes.clock->advance(1000);
+      fakes.sound->finish();
+    }
+    ASSERT_FALSE(control<ui::Label>("GameLabel").caption().isEmpty());
+    auto& train = control<ui::Image>("TogImg");
+    ASSERT_EQ(QPoint(train.left(), train.top()), QPoint(51, 433));
+    const QImage picture = train.canvas().image().convertToFormat(QImage::Format_ARGB32);
+    const qreal dpr = picture.devicePixelRatio();
+    int covered = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (qAlpha(picture.pixel(x, y)) > 0 && sign.contains(QPoint(51 + int(x / dpr), 433 + int(y / dpr)))) ++covered;
+    EXPECT_EQ(covered, 0);
+    EXPECT_TRUE(sign.contains(control<ui::Label>("TimeLabel").bounds()));
   }
 }
 
@@ -314,6 +390,94 @@ TEST_F(SceneTest, TheSoundTestFieldPlaysTheNumberTypedOnSpace) {
 }
 
 // ---- pairs levels -------------------------------------------------------------------
+
+// ---- the end-of-level messages -----------------------------------------------------
+
+// The messages in the game's own words: language files of the build.
+class MessageTest : public SceneTest {
+ protected:
+  void TearDown() override {
+    ui::setPixelRatio(0);
+    SceneTest::TearDown();
+  }
+  void loadLanguage(const char* file) {
+    ASSERT_TRUE(language::LoadLanguageFile(QStringLiteral(ROLVEX_TEST_DATA_DIR "/") + QLatin1String(file)));
+  }
+  QString text(const char* name) { return res->get<ui::Label>(QString::fromLatin1(name)).caption(); }
+  // Every message GameLabel shows at a level's end, the longest count of cells included.
+  std::vector<QString> messages() {
+    return {text("M1"), text("M2"), text("M4"), language::FillTemplate(text("M3a"), QStringLiteral("#1"), 130) + text("M3c"),
+            text("M3b") + text("M3c")};
+  }
+  ui::Label& message() { return control<ui::Label>("GameLabel"); }
+};
+
+// The text's own pixels: the label painted twice, its letters in two colours.
+QRect textPixels(ui::Label& label, qreal dpr) {
+  const ui::Font font = label.font();
+  const QImage first = ratiocheck::grabAt(label.widget(), dpr);
+  ui::Font other = font;
+  other.colour = ui::rgb(0, 255, 0);
+  label.setFont(other);
+  const QImage second = ratiocheck::grabAt(label.widget(), dpr);
+  label.setFont(font);
+  QRect box;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x)
+      if (first.pixel(x, y) != second.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// Each message stands whole on the cream face of its framed plate, in both languages and at
+// both pixel ratios, and the plate stands on the board's place, clear of the page's edges.
+TEST_F(MessageTest, EveryEndMessageStandsWholeOnItsPlate) {
+  for (const char* file : {"RolvexLan.DK", "RolvexLan.UK"})
+    for (const qreal dpr : {1.0, 2.0}) {
+      loadLanguage(file);
+      ui::setPixelRatio(dpr);
+      startLevel(0, 3);
+      for (const QString& words : messages()) {
+        SCOPED_TRACE(testing::Message() << file << " at " << dpr << ": " << words.toStdString());
+        ASSERT_FALSE(words.isEmpty());
+        game->showMessage(words);
+        ui::Label& label = message();
+        ASSERT_TRUE(label.visible());
+        const QRect face = label.plateFace();
+        const QRect onFace(face.topLeft() * dpr, face.size() * dpr);
+        const QRect letters = textPixels(label, dpr);
+        ASSERT_FALSE(letters.isEmpty());
+        // A few pixels of cream all round: the letters neither touch the frame nor are cut.
+        EXPECT_TRUE(onFace.adjusted(3 * dpr, 3 * dpr, -3 * dpr, -3 * dpr).contains(letters))
+            << "face " << onFace.x() << "," << onFace.y() << " " << onFace.width() << "x" << onFace.height()
+            << ", letters " << letters.x() << "," << letters.y() << " " << letters.width() << "x" << letters.height();
+        EXPECT_TRUE(control<ui::Panel>("Panel1").bounds().contains(label.bounds()));
+      }
+    }
+}
+
+// On the pairs levels the instruction stays up at the level's end: the message keeps clear
+// of it, after a time-out and after the last pair, in both languages.
+TEST_F(MessageTest, OnThePairsLevelsTheMessageLeavesTheInstructionFree) {
+  for (const char* file : {"RolvexLan.DK", "RolvexLan.UK"})
+    for (const int pairsGame : {2, 5}) {
+      SCOPED_TRACE(testing::Message() << file << ", game " << pairsGame);
+      loadLanguage(file);
+      startLevel(pairsGame, 14);
+      const QRect instruction = control<ui::Label>("Label9").bounds();
+      for (int c = 0; c < 13 && !game->clockRunning; ++c)
+        for (int r = 0; r < 10 && !game->clockRunning; ++r)
+          if (game->board.at(c, r).kind == 1) clickTile({c, r});
+      ASSERT_TRUE(game->clockRunning);
+      fakes.clock->advance(400'000);
+      ASSERT_TRUE(message().visible());
+      EXPECT_TRUE(visible("Label9"));
+      EXPECT_FALSE(message().bounds().intersects(instruction));
+      for (const QString& words : messages()) {
+        game->showMessage(words);
+        EXPECT_FALSE(message().bounds().intersects(control<ui::Label>("Label9").bounds())) << words.toStdString();
+      }
+    }
+}
 
 class PairsTest : public SceneTest {
  protected:

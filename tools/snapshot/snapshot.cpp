@@ -266,7 +266,8 @@ bool saveBane(mainwindow::TForm1& main, const QString& out, const char* lang) {
 }
 
 // The end-of-level messages as the player meets them: after a won level (the board
-// gone) and after a time-out (the train at the platform's end, the clock at zero).
+// gone) and after a time-out (the train at the platform's end, the clock at zero), on a
+// match level and on a pairs level.
 bool saveMessages(mainwindow::TForm1& main, const QString& out, const char* lang) {
   auto& game = *main.mainGame;
   auto ask = std::exchange(game.showDialogPanel, [](int) { return true; });
@@ -289,6 +290,17 @@ bool saveMessages(mainwindow::TForm1& main, const QString& out, const char* lang
   game.showMessage(templateText("M3a").replace(QStringLiteral("#1"), QStringLiteral("7")) + templateText("M3c"));
   QApplication::processEvents();
   ok &= save(main.widget(), QStringLiteral("%1/message-timeout-%2.png").arg(out, QLatin1String(lang)));
+  main.MenuBtnClick();
+
+  // The pairs level's time-out: the message above the instruction, which stays.
+  main.currentGame = 2;
+  main.StartupBtnClick();
+  main.get<ui::Panel>("Panel1").setVisible(false);
+  game.PlaceTrain(game.scene.trainX0);
+  main.get<ui::Label>("TimeLabel").setCaption(QStringLiteral("00:00"));
+  game.showMessage(templateText("M3a").replace(QStringLiteral("#1"), QStringLiteral("12")) + templateText("M3c"));
+  QApplication::processEvents();
+  ok &= save(main.widget(), QStringLiteral("%1/message-pairs-%2.png").arg(out, QLatin1String(lang)));
   main.MenuBtnClick();
   game.showDialogPanel = std::move(ask);
   return ok;
