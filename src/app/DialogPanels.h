@@ -42,6 +42,8 @@ class TTogDlg : public ui::Form {
   void EnsurePicture(const char* imageName, const char* art);
   void buildPanels();
   void buildHighscoreTable();
+  // Lays out the question panel around its question; returns the panel's size.
+  QSize ArrangeQuestion();
   int shownKind_ = -1;
 };
 
