@@ -528,6 +528,18 @@ int main(int argc, char** argv) {
       ok &= save(dlg.widget(), QStringLiteral("%1/panel-%2-%3.png").arg(out, QLatin1String(kPanelNames[kind]), QLatin1String(lang)));
       dlg.widget()->hide();
     }
+    {
+      // The reset question lends itself the question panel, as the records menu does.
+      auto& question = dlg.get<ui::Label>("Label7");
+      const QString own = question.caption();
+      question.setCaption(ui::Application::instance().find(QStringLiteral("Res"))->get<ui::Label>("resetask").caption());
+      dlg.ArrangePanel(dialog::kQuestion);
+      dlg.widget()->show();
+      QApplication::processEvents();
+      ok &= save(dlg.widget(), QStringLiteral("%1/panel-reset-%2.png").arg(out, QLatin1String(lang)));
+      dlg.widget()->hide();
+      question.setCaption(own);
+    }
     ok &= saveKeyboard(main, dlg, out, QLatin1String(lang));
     ok &= saveMessage(main, out, QLatin1String(lang));
     ok &= saveGods(main, out, QLatin1String(lang));
