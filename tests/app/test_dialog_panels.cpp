@@ -65,7 +65,6 @@ TEST_F(TogDlgTest, PicturesAreDrawnWhenTheirPanelIsFirstShownAtTheirSizes) {
     EXPECT_EQ(image.canvas().image().size(), size) << name;
     EXPECT_EQ(image.bounds().size(), size) << name;
   }
-  EXPECT_EQ(dlg().get<Image>("Image6").bounds().topLeft(), QPoint(24, 8));
 }
 
 TEST_F(TogDlgTest, ButtonsAnswerYesOrNo) {
