@@ -184,7 +184,7 @@ class QtDialogs : public Dialogs {
     // A message said while the main window is being shown (the start-up messages) waits
     // until the window is on the screen, so that it stands over the game and not alone
     // before it; the window cannot come up before the handler that says it returns.
-    if (over && over->isVisible() && !onScreen(over)) {
+    if (main && main->inFirstShow()) {
       waitingMessages().push_back(text);
       if (waitingMessages().size() == 1)
         QTimer::singleShot(kShownPollMs, qApp, [over = QPointer<QWidget>(over)] { sayWaiting(over, 0); });
