@@ -68,9 +68,7 @@ class FormWidget : public QWidget {
     QWidget::showEvent(e);
     if (!owner_.shownOnce_) {
       owner_.shownOnce_ = true;
-      owner_.inFirstShow_ = true;
       if (owner_.onShow) owner_.onShow();
-      owner_.inFirstShow_ = false;
     }
   }
   void changeEvent(QEvent* e) override {

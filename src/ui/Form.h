@@ -126,9 +126,6 @@ class Form {
   void resetModalResult() { modalResult_ = false; }
 
   std::function<void()> onShow;         // first show only
-  // True while onShow runs: the window is being shown for the first time and is not on
-  // the screen before the handler returns.
-  bool inFirstShow() const { return inFirstShow_; }
   std::function<void()> onActivate;
   std::function<bool()> onCloseQuery;   // false keeps the window open
   std::function<void()> onClose;
@@ -150,7 +147,6 @@ class Form {
   int colour_ = kColourBtnFace;
   Border border_ = Border::Sizeable;
   bool shownOnce_ = false;
-  bool inFirstShow_ = false;
   bool modalResult_ = false;
   bool closed_ = false;
 };

@@ -90,8 +90,7 @@ class Dialogs {
   // Shows the form modally over the main window; returns the form's modal result
   // (true for yes). The form decides its answer through Form::closeModal().
   virtual bool execModal(Form& form) = 0;
-  // A message with an OK button, in the game's own look. One said while the main window
-  // is being shown (at start) opens once the window stands, over it.
+  // A message with an OK button, in the game's own look.
   virtual void message(const QString& text) = 0;
 };
 

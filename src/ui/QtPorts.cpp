@@ -14,11 +14,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <dlfcn.h>
 #include <sys/socket.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 
@@ -180,39 +178,7 @@ class QtDialogs : public Dialogs {
   void message(const QString& text) override {
     if (endingNow) return;
     Form* main = Application::instance().mainForm();
-    QWidget* over = main ? main->widget() : nullptr;
-    // A message said while the main window is being shown (the start-up messages) waits
-    // until the window is on the screen, so that it stands over the game and not alone
-    // before it; the window cannot come up before the handler that says it returns.
-    if (main && main->inFirstShow()) {
-      waitingMessages().push_back(text);
-      if (waitingMessages().size() == 1)
-        QTimer::singleShot(kShownPollMs, qApp, [over = QPointer<QWidget>(over)] { sayWaiting(over, 0); });
-      return;
-    }
-    showGameMessage(text, over);
-  }
-
- private:
-  static constexpr int kShownPollMs = 10;
-  static constexpr int kShownPollLimit = 300;  // three seconds: then shown wherever it stands
-
-  static bool onScreen(QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
-  static std::deque<QString>& waitingMessages() {
-    static std::deque<QString> waiting;
-    return waiting;
-  }
-  static void sayWaiting(QPointer<QWidget> over, int polls) {
-    if (over && over->isVisible() && !onScreen(over) && polls < kShownPollLimit && !endingNow) {
-      QTimer::singleShot(kShownPollMs, qApp, [over, polls] { sayWaiting(over, polls + 1); });
-      return;
-    }
-    auto& waiting = waitingMessages();
-    while (!waiting.empty() && !endingNow) {
-      showGameMessage(waiting.front(), over);
-      waiting.pop_front();
-    }
-    waiting.clear();
+    showGameMessage(text, main ? main->widget() : nullptr);
   }
 };
 

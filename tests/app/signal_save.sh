@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP end the real game the way its Quit button does: it exits
 # with status 0 and the settings file has been saved (version value and window lines).
-# They do so at any moment, also while a start-up message waits for OK over the main
-# window: a second copy started on a link to the first copy's file, a settings file that
-# is somebody's document, a settings name that is a folder. Those copies save
+# They do so at any moment, also while a start-up message waits for OK before the main
+# window is up: a second copy started on a link to the first copy's file, a settings
+# file that is somebody's document, a settings name that is a folder. Those copies save
 # nothing, and the files stay as they were.
 #   signal_save.sh ROLVEX_BINARY
 set -euo pipefail
@@ -61,7 +61,7 @@ for sig in TERM INT HUP; do
 done
 
 # A first copy plays on rolvex.ini; a second is started on a link to it, finds the file
-# taken and says so once its main window is up. A signal ends it there, without an OK.
+# taken and says so before its main window is up. A signal ends it there, without an OK.
 ini=$scratch/rolvex.ini
 printf '[Rolvex]\r\n[USER]\r\n[FORM]\r\n' >"$ini"
 ln -s "$ini" "$scratch/alias.ini"
@@ -71,7 +71,6 @@ expect first $first painted
 cp "$ini" "$scratch/before.ini"
 for sig in TERM INT HUP; do
   start "second$sig" "inifilename=$scratch/alias.ini"
-  expect "second$sig" $pid painted
   expect "second$sig" $pid modal
   ends "second$sig" $pid $sig
   cmp -s "$ini" "$scratch/before.ini" || fail "second copy, SIG$sig: it wrote the first copy's file"
@@ -88,7 +87,6 @@ mkdir "$scratch/folder.ini"
 for sig in TERM INT HUP; do
   for target in notes.txt folder.ini; do
     start "$target$sig" "inifilename=$scratch/$target"
-    expect "$target$sig" $pid painted
     expect "$target$sig" $pid modal
     ends "$target$sig" $pid $sig
   done

@@ -1,10 +1,7 @@
 // The main window's navigation: the page buttons, the way back, the keys and the cursor;
 // and its end by a signal while a question waits for the player.
 #include "AppFixture.h"
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
 
 #include <csignal>
@@ -105,37 +102,6 @@ TEST_F(MainWindowTest, ThePairsInstructionStandsUnderTheCardsClearOfTheStationAn
       main().MenuBtnClick();
     }
   }
-}
-
-// A message said while the main window is first being shown (a second copy, an unreadable
-// settings file) opens once the window stands on the screen, over it, not alone before it.
-TEST_F(MainWindowTest, AStartUpMessageWaitsForTheMainWindowAndStandsOverIt) {
-  ui::ports().dialogs = ui::makeQtDialogs();
-  main().onShow = [] { ui::dialogs().message(QStringLiteral("Rolvex is already running")); };
-  bool mainOnScreen = false, showing = false, openedWhileShowing = false;
-  QRect boxAt;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      mainOnScreen = main().widget()->windowHandle() && main().widget()->windowHandle()->isExposed();
-      openedWhileShowing = showing;
-      boxAt = box->geometry();
-      box->close();
-    }
-  });
-  watch.start(5);
-  showing = true;
-  main().show();
-  showing = false;
-  EXPECT_FALSE(openedWhileShowing) << "it waits for the window to be shown";
-  QElapsedTimer waited;
-  waited.start();
-  while (boxAt.isNull() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  watch.stop();
-  ASSERT_FALSE(boxAt.isNull()) << "the message opened";
-  EXPECT_TRUE(mainOnScreen);
-  EXPECT_TRUE(main().widget()->geometry().contains(boxAt.center())) << "over the main window";
-  main().widget()->hide();
 }
 
 // A termination signal while a message, a question or a file dialog waits for the player
