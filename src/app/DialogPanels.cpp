@@ -3,11 +3,13 @@
 #include "app/DialogPanels.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "settings/FormState.h"
 #include "settings/SettingsStore.h"
 #include "texts/Language.h"
 #include "ui/ArtCache.h"
+#include "ui/DialogPlate.h"
 #include "ui/Ports.h"
 
 namespace dialog {
@@ -19,12 +21,20 @@ namespace {
 constexpr int kWhite = rgb(255, 255, 255);
 constexpr int kMaroon = rgb(128, 0, 0);
 constexpr int kNavy = rgb(0, 0, 128);
-// The question panel has no picture to size it.
+// The question panel has no picture to size it: it stands on the dialog plate, sized to
+// its question, and never smaller than this.
 constexpr int kQuestionWidth = 273;
 constexpr int kQuestionHeight = 97;
-constexpr int kQuestionColour = rgb(251, 243, 222);
+// Inside the plate's frame: the "?" sign, the question beside it, the two answers under it.
+constexpr int kQuestionMargin = kDialogPlateInset + 12;
+constexpr int kQuestionSign = 32;
+constexpr int kQuestionTextGap = 12;
 // The question panel's third answer, beside yes and no, when unsaved work is at stake.
 constexpr const char* kStayButton = "FortrydBtn";
+constexpr int kAnswerWidth = 81;
+constexpr int kAnswerHeight = 25;
+constexpr int kAnswerGap = 16;
+constexpr int kAnswerAbove = 16;
 // Label5 is right-aligned: its lines end where its design width puts its right edge,
 // a little before Label6 begins at 264.
 constexpr int kSmallColumnWidth = 36;
@@ -132,15 +142,18 @@ void TTogDlg::buildPanels() {
       {.name = "cancelBtn", .kind = Kind::SpeedButton, .parent = "P5", .left = 24, .top = 152,
        .width = 113, .height = 22, .caption = "afbryd", .bold = true},
 
+      // The question stands on the plate of the abort panel, its answers on enamel plates
+      // as there; ArrangePanel sizes it to the question.
       {.name = "P6", .kind = Kind::Panel, .width = kQuestionWidth, .height = kQuestionHeight,
-       .visible = false, .colour = kQuestionColour},
-      {.name = "Image6", .kind = Kind::Image, .parent = "P6", .left = 24, .top = 8, .width = 32,
-       .height = 32},
-      {.name = "Label7", .kind = Kind::Label, .parent = "P6", .left = 64, .top = 8},
-      {.name = "JaBtn", .kind = Kind::Button, .parent = "P6", .left = 48, .top = 56, .width = 75,
-       .height = 25},
-      {.name = "NejBtn", .kind = Kind::Button, .parent = "P6", .left = 152, .top = 56, .width = 75,
-       .height = 25},
+       .visible = false},
+      {.name = "Image6", .kind = Kind::Image, .parent = "P6", .left = kQuestionMargin, .top = kQuestionMargin,
+       .width = kQuestionSign, .height = kQuestionSign},
+      {.name = "Label7", .kind = Kind::Label, .parent = "P6", .left = kQuestionMargin + kQuestionSign + kQuestionTextGap,
+       .top = kQuestionMargin, .fontColour = kMaroon, .bold = true},
+      {.name = "JaBtn", .kind = Kind::SpeedButton, .parent = "P6", .width = kAnswerWidth,
+       .height = kAnswerHeight, .fontColour = kMaroon, .bold = true},
+      {.name = "NejBtn", .kind = Kind::SpeedButton, .parent = "P6", .width = kAnswerWidth,
+       .height = kAnswerHeight, .fontColour = kMaroon, .bold = true},
   });
 
   buildSaveFirstButton();
@@ -154,12 +167,10 @@ void TTogDlg::buildPanels() {
     for (const char* b : p.buttons)
       if (b) get<Control>(QString::fromLatin1(b)).setTabStop(true);
 
-  for (const char* b : {"GoBtn", "YesBtn", "OkBtn", "HScloseBtn"})
+  for (const char* b : {"GoBtn", "YesBtn", "OkBtn", "HScloseBtn", "JaBtn"})
     get<SpeedButton>(QString::fromLatin1(b)).onClick = [this] { GoBtnClick(); };
-  get<Button>("JaBtn").onClick = [this] { GoBtnClick(); };
-  for (const char* b : {"NoBtn", "cancelBtn"})
+  for (const char* b : {"NoBtn", "cancelBtn", "NejBtn"})
     get<SpeedButton>(QString::fromLatin1(b)).onClick = [this] { NoBtnClick(); };
-  get<Button>("NejBtn").onClick = [this] { NoBtnClick(); };
   for (const char* b : {"cleanupBtn", "DemoBtn1", "DemoBtn2", "DemoBtn3", "DemoBtn4"}) {
     auto& button = get<SpeedButton>(QString::fromLatin1(b));
     button.onClick = [this, &button] { DemoBtn1Click(button); };
@@ -181,11 +192,15 @@ void TTogDlg::ArrangePanel(int kind) {
   if (info.image) EnsurePicture(info.image, info.art);
   if (kind == 5) EnsurePicture("Image6", "dialog_question");
   auto& panel = get<Panel>(QString::fromLatin1(info.panel));
-  int w = kQuestionWidth, h = kQuestionHeight;
+  int w = 0, h = 0;
   if (info.image) {
     const auto& image = get<Image>(QString::fromLatin1(info.image));
     w = image.width();
     h = image.height();
+  } else {
+    const QSize size = ArrangeQuestion();
+    w = size.width();
+    h = size.height();
   }
   panel.setBounds(0, 0, w, h);
   setCaption(QString::fromUtf8(info.caption));
@@ -193,6 +208,33 @@ void TTogDlg::ArrangePanel(int kind) {
   if (kind == kHighscore) buildHighscoreTable();
   shownKind_ = kind;
   get<Control>(QString::fromLatin1(info.first)).setFocus();
+}
+
+// The question decides the panel's size: the sign and the question in a row, the two
+// answers centred under them, all inside the plate's frame.
+QSize TTogDlg::ArrangeQuestion() {
+  const auto& sign = get<Image>("Image6");
+  const auto& question = get<Label>("Label7");
+  const int textBottom = std::max(question.top() + question.height(), sign.top() + sign.height());
+  const int answers = saveFirst_ ? 3 : 2;
+  const int answersWidth = answers * kAnswerWidth + (answers - 1) * kAnswerGap;
+  const int w = std::max({kQuestionWidth, question.left() + question.width() + kQuestionMargin,
+                          answersWidth + 2 * kQuestionMargin});
+  const int top = textBottom + kAnswerAbove;
+  const int h = std::max(kQuestionHeight, top + kAnswerHeight + kQuestionMargin - 4);
+  const int left = (w - answersWidth) / 2;
+  auto& yes = get<SpeedButton>("JaBtn");
+  auto& no = get<SpeedButton>("NejBtn");
+  auto& stay = get<SpeedButton>(QString::fromLatin1(kStayButton));
+  yes.setBounds(left, top, kAnswerWidth, kAnswerHeight);
+  no.setBounds(left + kAnswerWidth + kAnswerGap, top, kAnswerWidth, kAnswerHeight);
+  stay.setBounds(left + 2 * (kAnswerWidth + kAnswerGap), top, kAnswerWidth, kAnswerHeight);
+  stay.setVisible(saveFirst_);
+  if (saveFirst_)
+    get<Panel>("P6").setPlate({.frame = dialogRed(), .buttons = {yes.bounds(), no.bounds(), stay.bounds()}});
+  else
+    get<Panel>("P6").setPlate({.frame = dialogRed(), .buttons = {yes.bounds(), no.bounds()}});
+  return {w, h};
 }
 
 bool TTogDlg::ShowDialogPanel(int kind) {
@@ -255,12 +297,12 @@ void TTogDlg::FormKeyDown(int& key, Shift shift) {
   if (target->onClick) target->onClick();
 }
 
-// The third button of the question panel, shown only while AskSaveFirst asks: beside yes
-// and no, at the panel's button height.
+// The third answer of the question panel, shown only while AskSaveFirst asks; it stands on
+// an enamel plate as yes and no do, and ArrangeQuestion puts it beside them.
 void TTogDlg::buildSaveFirstButton() {
-  build({{.name = kStayButton, .kind = Kind::Button, .parent = "P6", .left = 256, .top = 56, .width = 75,
-          .height = 25, .caption = "Fortryd", .visible = false}});
-  auto& stay = get<Button>(QString::fromLatin1(kStayButton));
+  build({{.name = kStayButton, .kind = Kind::SpeedButton, .parent = "P6", .width = kAnswerWidth,
+          .height = kAnswerHeight, .caption = "Fortryd", .visible = false, .fontColour = kMaroon, .bold = true}});
+  auto& stay = get<SpeedButton>(QString::fromLatin1(kStayButton));
   stay.setTabStop(true);
   stay.onClick = [this] {
     stayChosen_ = true;
@@ -272,16 +314,10 @@ SaveFirst TTogDlg::AskSaveFirst(const QString& text) {
   auto& label = get<Label>("Label7");
   const QString own = label.caption();  // the overwrite question's text, lent for this one
   label.setCaption(text);
-  ArrangePanel(kQuestion);
-  auto& stay = get<Button>(QString::fromLatin1(kStayButton));
-  stay.setVisible(true);
-  // As far from the right edge as yes is from the left.
-  const int w = std::max({kQuestionWidth, stay.left() + stay.width() + get<Button>("JaBtn").left(),
-                          label.left() + label.width() + 24});
-  get<Panel>("P6").setBounds(0, 0, w, kQuestionHeight);
-  setClientSize(w, kQuestionHeight);
   saveFirst_ = true;
   stayChosen_ = false;
+  ArrangePanel(kQuestion);
+  auto& stay = get<SpeedButton>(QString::fromLatin1(kStayButton));
   stay.setFocus();
   const bool yes = dialogs().execModal(*this);
   saveFirst_ = false;

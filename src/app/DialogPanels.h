@@ -51,6 +51,8 @@ class TTogDlg : public ui::Form {
   void buildSaveFirstButton();
   // The buttons of the panel shown, in Tab order.
   std::vector<const char*> shownButtons() const;
+  // Lays out the question panel around its question; returns the panel's size.
+  QSize ArrangeQuestion();
   int shownKind_ = -1;
   // The question panel asks AskSaveFirst's question; the third button was chosen.
   bool saveFirst_ = false;

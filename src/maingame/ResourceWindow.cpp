@@ -92,6 +92,13 @@ TRes::TRes() : Form(QStringLiteral("Res"), QStringLiteral("TRes")) {
       {.name = "M3c", .kind = Kind::Label},
       {.name = "M4", .kind = Kind::Label},
       {.name = "resetask", .kind = Kind::Label},
+      // Why a file could not be read or saved, "#1" its name (texts::FileProblem).
+      {.name = "filemissing", .kind = Kind::Label},
+      {.name = "filenoaccess", .kind = Kind::Label},
+      {.name = "filereadonly", .kind = Kind::Label},
+      {.name = "filediskfull", .kind = Kind::Label},
+      {.name = "fileunreadable", .kind = Kind::Label},
+      {.name = "fileunsaved", .kind = Kind::Label},
   });
   // The pictures are made when a level first asks for them.
   deferContent([this] { buildPictures(); });

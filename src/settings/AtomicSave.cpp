@@ -77,9 +77,10 @@ void RemoveSaveLeftovers(const QString& fileName) {
   }
 }
 
-bool ReplaceFile(const QString& fileName, QByteArrayView bytes, QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
+bool ReplaceFile(const QString& fileName, QByteArrayView bytes, QString* error, int* errorNumber) {
+  auto fail = [error, errorNumber](int number) {
+    if (error) *error = number ? errorText(number) : QStringLiteral("not a regular file");
+    if (errorNumber) *errorNumber = number;
     return false;
   };
   const QString target = ResolvedFileName(fileName);
@@ -87,8 +88,8 @@ bool ReplaceFile(const QString& fileName, QByteArrayView bytes, QString* error) 
   struct stat existing {};
   const bool exists = ::stat(nativeTarget.constData(), &existing) == 0;
   // Renaming over a device or a pipe would put a file where the system has one.
-  if (exists && !S_ISREG(existing.st_mode)) return fail(QStringLiteral("not a regular file"));
-  if (exists && ::access(nativeTarget.constData(), W_OK) != 0) return fail(errorText(errno));
+  if (exists && !S_ISREG(existing.st_mode)) return fail(0);
+  if (exists && ::access(nativeTarget.constData(), W_OK) != 0) return fail(errno);
 
   QString temporary;
   int fd = -1;
@@ -97,12 +98,12 @@ bool ReplaceFile(const QString& fileName, QByteArrayView bytes, QString* error) 
     fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return fail(errorText(errno));
+  if (fd < 0) return fail(errno);
   const QByteArray nativeTemporary = QFile::encodeName(temporary);
   auto abandon = [&](int why) {
     if (fd >= 0) ::close(fd);
     ::unlink(nativeTemporary.constData());
-    return fail(errorText(why));
+    return fail(why);
   };
   if (exists) {
     // The file stays the player's as it was: its owner and group where the system lets

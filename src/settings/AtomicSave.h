@@ -35,7 +35,8 @@ void RemoveSaveLeftovers(const QString& fileName);
 // full disk at any moment leaves the old file or the new one, whole. A file that exists
 // keeps its permission bits. Refused without touching anything: an existing target that
 // is not a regular file, or that may not be written. On failure returns false and puts
-// the reason in `error`; no temporary file is left behind.
-bool ReplaceFile(const QString& fileName, QByteArrayView bytes, QString* error);
+// the reason in `error` and the system's error number in `errorNumber` (0 for a target
+// that is no regular file); no temporary file is left behind.
+bool ReplaceFile(const QString& fileName, QByteArrayView bytes, QString* error, int* errorNumber = nullptr);
 
 }  // namespace settings

@@ -11,6 +11,7 @@
 
 #include "settings/AtomicSave.h"
 #include "sound/SoundService.h"
+#include "texts/FileProblem.h"
 #include "texts/Language.h"
 #include "toyrail/ToyArt.h"
 #include "ui/ArtCache.h"
@@ -816,7 +817,7 @@ bool ToyRailwayPage::LoadLayoutFile() {
     return false;
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, file.errorString()));
+    dialogs().message(language::FileProblemText(language::ReadProblemOf(dialog.fileName), dialog.fileName));
     return false;
   }
   LayoutFileReader reader;
@@ -829,7 +830,7 @@ bool ToyRailwayPage::LoadLayoutFile() {
     reader.feed(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
   }
   if (file.error() != QFileDevice::NoError) {
-    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, file.errorString()));
+    dialogs().message(language::FileProblemText(language::FileProblem::Unreadable, dialog.fileName));
     return false;
   }
   editor_.replace(reader.finish());
@@ -868,10 +869,10 @@ bool ToyRailwayPage::SaveLayoutFile() {
   // Written beside the old file and renamed over it: a failed save leaves it whole. What
   // an earlier save of this file killed halfway left beside it goes first.
   settings::RemoveSaveLeftovers(dialog.fileName);
-  QString error;
+  int error = 0;
   if (!settings::ReplaceFile(dialog.fileName, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
-                             &error)) {
-    dialogs().message(QStringLiteral("%1\n\n%2").arg(dialog.fileName, error));
+                             nullptr, &error)) {
+    dialogs().message(language::FileProblemText(language::FileProblemOf(error, true), dialog.fileName));
     return false;
   }
   return true;

@@ -742,6 +742,13 @@ class PanelWidget : public QFrame {
   explicit PanelWidget(ui::Panel& owner) : owner_(owner) {}
 
  protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (owner_.plate()) {
+      QPainter p(this);
+      ui::paintDialogPlate(p, size(), *owner_.plate());
+    }
+    QFrame::paintEvent(e);
+  }
   void mousePressEvent(QMouseEvent* e) override {
     if (owner_.onClick && e->button() == Qt::LeftButton)
       e->accept();
@@ -770,6 +777,10 @@ void Panel::setColour(int c) { Control::setColour(c); }
 void Panel::setCaption(const QString& text) { Control::setCaption(text); }
 void Panel::setBevel(bool on) {
   static_cast<QFrame*>(widget_)->setFrameStyle(on ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+}
+void Panel::setPlate(const DialogPlate& plate) {
+  plate_ = plate;
+  widget_->update();
 }
 
 // ---- PageControl, TabSheet -------------------------------------------------------

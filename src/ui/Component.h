@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "ui/Canvas.h"
+#include "ui/DialogPlate.h"
 #include "ui/Font.h"
 #include "ui/Keys.h"
 
@@ -320,6 +322,12 @@ class Panel : public Control {
   void setCaption(const QString& text) override;
   // A raised bevel around the panel (the default) or none.
   void setBevel(bool on);
+  // The game's dialog plate under the panel's controls, at the panel's size.
+  void setPlate(const DialogPlate& plate);
+  const std::optional<DialogPlate>& plate() const { return plate_; }
+
+ private:
+  std::optional<DialogPlate> plate_;
 };
 
 class TabSheet;

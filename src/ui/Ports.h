@@ -83,14 +83,14 @@ class SoundPlayer {
   std::function<void()> failed;
 };
 
-// Modal windows: the dialog window's panels and the plain message box.
+// Modal windows: the dialog window's panels and the message window.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // Shows the form modally over the main window; returns the form's modal result
   // (true for yes). The form decides its answer through Form::closeModal().
   virtual bool execModal(Form& form) = 0;
-  // A plain message box with an OK button.
+  // A message with an OK button, in the game's own look.
   virtual void message(const QString& text) = 0;
 };
 

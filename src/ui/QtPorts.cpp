@@ -8,7 +8,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <map>
 
 #include "ui/Form.h"
+#include "ui/MessageWindow.h"
 #include "ui/PluginSoundPlayer.h"
 #include "ui/Random.h"
 #include "ui/System.h"
@@ -174,11 +177,8 @@ class QtDialogs : public Dialogs {
   }
   void message(const QString& text) override {
     if (endingNow) return;
-    applyQtLanguage();
     Form* main = Application::instance().mainForm();
-    QMessageBox box(QMessageBox::NoIcon, Application::instance().title, text, QMessageBox::Ok,
-                    main ? main->widget() : nullptr);
-    box.exec();
+    showGameMessage(text, main ? main->widget() : nullptr);
   }
 };
 
@@ -191,6 +191,21 @@ QString qtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
+// The file list's sizes and dates in the game's language: Qt writes them in the system's
+// locale, which need not be the language the player chose.
+class LocalFileDetails : public QIdentityProxyModel {
+ public:
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    // The columns of QFileSystemModel: name, size, type, date modified.
+    if (index.column() == 1 && !files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
+    if (index.column() == 3) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 class QtFileDialogs : public FileDialogs {
  public:
   bool execute(FileDialog& d) override {
@@ -199,10 +214,16 @@ class QtFileDialogs : public FileDialogs {
     QWidget* parent = d.form().widget()->isVisible() ? d.form().widget() : nullptr;
     if (Form* main = Application::instance().mainForm(); !parent && main) parent = main->widget();
     QString dir = d.fileName.isEmpty() ? d.initialDir : d.fileName;
-    QString chosen = d.isSave() ? QFileDialog::getSaveFileName(parent, d.caption(), dir, qtFilter(d.filter), nullptr,
-                                                                  // the game asks its own question
-                                                                  QFileDialog::DontConfirmOverwrite)
-                                : QFileDialog::getOpenFileName(parent, d.caption(), dir, qtFilter(d.filter));
+    QFileDialog dialog(parent, d.caption(), dir, qtFilter(d.filter));
+    if (d.isSave()) {
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the game asks its own question
+    } else {
+      dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog.setProxyModel(new LocalFileDetails);  // the dialog takes it as its child
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QString chosen = dialog.selectedFiles().value(0);
     if (chosen.isEmpty()) return false;
     if (d.isSave() && !d.defaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
       chosen += QLatin1Char('.') + d.defaultExt;

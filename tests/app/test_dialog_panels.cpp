@@ -1,7 +1,16 @@
 // The dialog window: each panel shown alone in a window shrunk around it, the answers of
 // its buttons and close box, and the highscore table built from the window Tags.
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTimer>
+
 #include "AppFixture.h"
+#include "texts/Language.h"
+#include "ui/DialogPlate.h"
 #include "ui/FocusMark.h"
+#include "ui/MessageWindow.h"
 
 namespace {
 
@@ -20,7 +29,8 @@ TEST_F(TogDlgTest, EachKindShowsItsPanelAloneAtTheTopLeft) {
   };
   const Case cases[] = {
       {0, "P1", "PAUSE...", 178, 369}, {1, "P2", "??", 321, 141},     {2, "P3", " ", 455, 220},
-      {3, "P4", "Label3", 360, 212},   {4, "P5", " ", 350, 190},      {5, "P6", " ", 273, 97},
+      {3, "P4", "Label3", 360, 212},   {4, "P5", " ", 350, 190},
+      {5, "P6", " ", 0, 0},  // sized to its question
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -30,9 +40,11 @@ TEST_F(TogDlgTest, EachKindShowsItsPanelAloneAtTheTopLeft) {
     const auto& shown = fake.dialogs->shown.back();
     EXPECT_EQ(shown.form, QStringLiteral("TogDlg"));
     EXPECT_EQ(shown.caption, QString::fromLatin1(c.caption));
-    EXPECT_EQ(shown.clientWidth, c.width);
-    EXPECT_EQ(shown.clientHeight, c.height);
-    EXPECT_EQ(panel.bounds(), QRect(0, 0, c.width, c.height));
+    if (c.width) {
+      EXPECT_EQ(shown.clientWidth, c.width);
+      EXPECT_EQ(shown.clientHeight, c.height);
+    }
+    EXPECT_EQ(panel.bounds(), QRect(0, 0, shown.clientWidth, shown.clientHeight));
     for (const char* other : {"P1", "P2", "P3", "P4", "P5", "P6"})
       EXPECT_EQ(dlg().get<Panel>(QString::fromLatin1(other)).visible(), std::string(other) == c.panel) << other;
   }
@@ -53,7 +65,6 @@ TEST_F(TogDlgTest, PicturesAreDrawnWhenTheirPanelIsFirstShownAtTheirSizes) {
     EXPECT_EQ(image.canvas().image().size(), size) << name;
     EXPECT_EQ(image.bounds().size(), size) << name;
   }
-  EXPECT_EQ(dlg().get<Image>("Image6").bounds().topLeft(), QPoint(24, 8));
 }
 
 TEST_F(TogDlgTest, ButtonsAnswerYesOrNo) {
@@ -166,6 +177,117 @@ TEST_F(TogDlgTest, HighscoreMenuShowsHandEditedResults) {
   EXPECT_EQ(fake.dialogs->shown[0].caption, QStringLiteral("Rekorder")) << "the Danish file's caption";
   EXPECT_EQ(fake.dialogs->shown[0].clientWidth, 360);
   EXPECT_TRUE(dlg().get<Label>("Label5").caption().endsWith(QStringLiteral("\r\n34\r\n12")));
+}
+
+// The question panel is sized to its question: in both languages, for both questions, the
+// question lies on the paper inside the frame beside its sign, with the answers under it,
+// and the text measured at ratio 1 and 2 fits the room it is given.
+TEST_F(TogDlgTest, QuestionPanelHoldsEachQuestionInBothLanguages) {
+  main().FormShow();
+  for (const char* radio : {"DKRB", "UKRB"}) {
+    SCOPED_TRACE(radio);
+    main().get<CheckBox>(radio).setChecked(true);
+    main().DKRBClick();
+    const QString questions[] = {dlg().get<Label>("Label7").caption(), form("Res").get<Label>("resetask").caption()};
+    for (const QString& text : questions) {
+      SCOPED_TRACE(text.toStdString());
+      ASSERT_TRUE(text.contains(u'\n')) << "the language file's question";
+      auto& label = dlg().get<Label>("Label7");
+      label.setCaption(text);
+      dlg().ArrangePanel(dialog::kQuestion);
+      const QRect panel = dlg().get<Panel>("P6").bounds();
+      const QRect paper = panel.adjusted(ui::kDialogPlateInset, ui::kDialogPlateInset, -ui::kDialogPlateInset,
+                                         -ui::kDialogPlateInset);
+      const QRect question = label.bounds();
+      const QRect sign = dlg().get<Image>("Image6").bounds();
+      const QRect yes = dlg().get<SpeedButton>("JaBtn").bounds();
+      const QRect no = dlg().get<SpeedButton>("NejBtn").bounds();
+      for (const QRect& r : {question, sign, yes, no}) EXPECT_TRUE(paper.contains(r)) << r.x() << "," << r.y();
+      EXPECT_LT(sign.right(), question.left());
+      EXPECT_LT(std::max(question.bottom(), sign.bottom()), yes.top()) << "the answers under the question";
+      EXPECT_EQ(yes.top(), no.top());
+      EXPECT_LT(yes.right(), no.left());
+      for (qreal dpr : {1.0, 2.0}) {
+        QImage device(8, 8, QImage::Format_ARGB32_Premultiplied);
+        device.setDevicePixelRatio(dpr);
+        const QRectF need = QFontMetricsF(label.font().toQFont(), &device)
+                                .boundingRect(QRectF(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, text);
+        EXPECT_LE(need.width(), question.width() + 0.5) << "ratio " << dpr;
+        EXPECT_LE(need.height(), question.height() + 0.5) << "ratio " << dpr;
+      }
+      const auto& plate = dlg().get<Panel>("P6").plate();
+      ASSERT_TRUE(plate.has_value());
+      EXPECT_EQ(plate->buttons, (std::vector<QRect>{yes, no})) << "the enamel plates lie under the answers";
+    }
+  }
+}
+
+// The game's messages (a second copy, an unreadable settings file, a file that could not be
+// read or saved) are sized to their text: it lies on the paper with the OK plate under it,
+// also at ratio 2.
+TEST_F(TogDlgTest, MessageWindowHoldsEachMessageInBothLanguages) {
+  main().FormShow();
+  const QString path = QStringLiteral("/home/a-player-with-a-long-name/.config/rolvex/settings-of-the-family.ini");
+  for (const char* radio : {"DKRB", "UKRB"}) {
+    SCOPED_TRACE(radio);
+    main().get<CheckBox>(radio).setChecked(true);
+    main().DKRBClick();
+    for (const char* name : {"inilocked", "inireaderror", "inierror", "filemissing", "filenoaccess", "filediskfull"}) {
+      SCOPED_TRACE(name);
+      const QString text = language::FillTemplate(form("Res").get<Label>(QString::fromLatin1(name)).caption(),
+                                                   QStringLiteral("#1"), path, true);
+      ASSERT_TRUE(text.contains(path));
+      const ui::MessageLayout layout = ui::messageLayout(text);
+      const QRect paper = QRect(QPoint(0, 0), layout.client)
+                              .adjusted(ui::kDialogPlateInset, ui::kDialogPlateInset, -ui::kDialogPlateInset,
+                                        -ui::kDialogPlateInset);
+      EXPECT_TRUE(paper.contains(layout.text));
+      EXPECT_TRUE(paper.contains(layout.button));
+      EXPECT_LT(layout.text.bottom(), layout.button.top());
+      Font font = main().font();
+      font.bold = true;
+      for (qreal dpr : {1.0, 2.0}) {
+        QImage device(8, 8, QImage::Format_ARGB32_Premultiplied);
+        device.setDevicePixelRatio(dpr);
+        const QRectF need = QFontMetricsF(font.toQFont(), &device)
+                                .boundingRect(QRectF(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, text);
+        EXPECT_LE(need.width(), layout.text.width()) << "ratio " << dpr;
+        EXPECT_LE(need.height(), layout.text.height()) << "ratio " << dpr;
+      }
+    }
+  }
+}
+
+// The message answers to the keys of the panels: Return, Enter, Space or Escape, pressed
+// anew; a held key repeating into it and other keys leave it open.
+TEST_F(TogDlgTest, MessageWindowClosesOnTheKeysOfThePanels) {
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space), int(Qt::Key_Escape)}) {
+    SCOPED_TRACE(key);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      for (int other : {int(Qt::Key_A), int(Qt::Key_N), int(Qt::Key_F1)}) {
+        QKeyEvent press(QEvent::KeyPress, other, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+      }
+      QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+      QApplication::sendEvent(box, &repeat);
+      stayedOpen = box->isVisible();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(box, &press);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      ADD_FAILURE() << "the key did not close the message";
+    });
+    guard.start(5000);
+    ui::showGameMessage(QStringLiteral("Filen findes ikke."), nullptr);
+    guard.stop();
+    EXPECT_TRUE(stayedOpen);
+  }
 }
 
 // Every panel is usable without a mouse: the keys a player reaches for answer as the

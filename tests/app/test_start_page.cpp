@@ -422,21 +422,23 @@ TEST_F(StartPageTest, SpilAsksBeforeItResetsAndNoKeepsEverything) {
   auto& question = dlg().get<Label>("Label7");
   const QString fileQuestion = question.caption();
   QString asked;
-  QRect askedAt;
+  QRect askedAt, answersAt;
   fake.dialogs->answers.push_back([&](Form&) {
     asked = question.caption();
     askedAt = question.bounds();
+    answersAt = dlg().get<Control>("JaBtn").bounds();
     return false;
   });
   click("Spil1");
   ASSERT_EQ(fake.dialogs->shown.size(), 1u);
-  EXPECT_EQ(fake.dialogs->shown[0].clientWidth, 273) << "the yes/no question panel";
+  EXPECT_TRUE(dlg().get<Panel>("P6").visible()) << "the yes/no question panel";
+  const int width = fake.dialogs->shown[0].clientWidth;
   EXPECT_TRUE(asked.startsWith(QStringLiteral("Nulstil spil og indstillinger?"))) << asked.toStdString();
-  // The text stays clear of the panel's edge and of the buttons at 56.
+  // The text stays clear of the panel's frame and of the answers under it.
   EXPECT_GT(askedAt.width(), 120);
   EXPECT_GT(askedAt.height(), 20) << "two lines";
-  EXPECT_LE(askedAt.right(), 273 - 8);
-  EXPECT_LE(askedAt.bottom(), 56 - 4);
+  EXPECT_LE(askedAt.right(), width - 8);
+  EXPECT_LE(askedAt.bottom(), answersAt.top() - 4);
   EXPECT_EQ(question.caption(), fileQuestion) << "the toy railway's file question is given back";
   EXPECT_TRUE(box("CheckBox3").checked());
   EXPECT_EQ(main().currentGame, 4);
@@ -448,12 +450,13 @@ TEST_F(StartPageTest, SpilAsksBeforeItResetsAndNoKeepsEverything) {
   fake.dialogs->answers.push_back([&](Form&) {
     asked = question.caption();
     askedAt = question.bounds();
+    answersAt = dlg().get<Control>("JaBtn").bounds();
     return true;
   });
   click("Spil1");
   EXPECT_TRUE(asked.startsWith(QStringLiteral("Reset the game"))) << asked.toStdString();
-  EXPECT_LE(askedAt.right(), 273 - 8);
-  EXPECT_LE(askedAt.bottom(), 56 - 4);
+  EXPECT_LE(askedAt.right(), fake.dialogs->shown.back().clientWidth - 8);
+  EXPECT_LE(askedAt.bottom(), answersAt.top() - 4);
   EXPECT_EQ(main().currentGame, 0);
   EXPECT_EQ(form("TogDlg").tag(), 0);
 }

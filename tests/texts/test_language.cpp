@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <vector>
 
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
+#include "texts/FileProblem.h"
 #include "texts/Language.h"
 #include "ui/Form.h"
 
@@ -104,6 +106,38 @@ TEST(SplitComboList, TextThenEntriesUpToTheFirstEmptyOne) {
   const language::ComboList parsed = language::SplitComboList(longList);
   EXPECT_LT(timer.elapsed(), 5000) << "milliseconds";
   EXPECT_EQ(parsed.items.size(), 600000);
+}
+
+// The system's reasons become the game's own words; those without a wording of their own
+// fall back on the general one of reading or saving.
+TEST(FileProblem, ErrorNumbersMapToTheGamesOwnWording) {
+  using language::FileProblem;
+  struct Case {
+    int number;
+    bool saving;
+    FileProblem problem;
+  };
+  const Case cases[] = {
+      {ENOENT, false, FileProblem::Missing},   {ENOTDIR, true, FileProblem::Missing},
+      {EACCES, false, FileProblem::NoAccess},  {EPERM, true, FileProblem::NoAccess},
+      {EROFS, true, FileProblem::ReadOnly},    {ENOSPC, true, FileProblem::DiskFull},
+      {EDQUOT, true, FileProblem::DiskFull},   {EIO, false, FileProblem::Unreadable},
+      {EIO, true, FileProblem::Unsaved},       {0, true, FileProblem::Unsaved},
+  };
+  for (const Case& c : cases) EXPECT_EQ(language::FileProblemOf(c.number, c.saving), c.problem) << c.number;
+
+  QTemporaryDir dir;
+  EXPECT_EQ(language::ReadProblemOf(dir.filePath(QStringLiteral("none.txt"))), FileProblem::Missing);
+  QFile file(dir.filePath(QStringLiteral("a.txt")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(language::ReadProblemOf(file.fileName()), FileProblem::Unreadable) << "readable, so something else";
+}
+
+// Without a language file the template is the label's own name: the file's name still shows.
+TEST(FileProblem, TheFileNameShowsWithoutALanguageFile) {
+  EXPECT_EQ(language::FileProblemText(language::FileProblem::DiskFull, QStringLiteral("/tmp/a.txt")),
+            QStringLiteral("/tmp/a.txt\n\nfilediskfull"));
 }
 
 TEST(FillTemplate, ReplacesTheFirstOrEveryMark) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/AppFixture.h"
 #include "maingame/MainGame.h"
@@ -194,23 +195,52 @@ TEST_F(ToyPageTest, SaveAndLoadLayoutFiles) {
   EXPECT_EQ(toy().layout, before);
 }
 
-TEST_F(ToyPageTest, FilesThatCannotBeReadOrWrittenChangeNothing) {
+// The reason is said in the chosen language under the file's name: the system's own texts
+// ("No such file or directory") are English whatever the game speaks.
+TEST_F(ToyPageTest, FilesThatCannotBeReadOrWrittenChangeNothingAndSaySoInTheChosenLanguage) {
   openPage();
   const toyrail::Layout before = toy().layout;
   control<Label>("Label25").setCaption(QStringLiteral("old.txt"));
   const QString missing = dir.filePath(QStringLiteral("missing.txt"));
-  fake.fileDialogs->files = {missing};
-  control<SpeedButton>("toyloadbtn").onClick();
-  ASSERT_EQ(fake.dialogs->messages.size(), 1);
-  EXPECT_TRUE(fake.dialogs->messages[0].startsWith(missing)) << "the system's reason follows the name";
-  EXPECT_EQ(toy().layout, before);
-  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("old.txt"));
-  // A file that cannot be written (its folder is missing): the message, nothing else.
-  fake.fileDialogs->files = {dir.filePath(QStringLiteral("gone/c.txt"))};
-  control<SpeedButton>("toysavebtn").onClick();
-  EXPECT_EQ(fake.dialogs->messages.size(), 2);
-  EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("old.txt"));
-  EXPECT_EQ(toy().layout, before);
+  const QString lockedFile = writeFile("locked.txt", "x");
+  const QString lockedFolder = dir.filePath(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(lockedFolder));
+  ASSERT_EQ(::chmod(QFile::encodeName(lockedFile).constData(), 0), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(lockedFolder).constData(), 0500), 0);
+  // The superuser reads and writes whatever the permission bits say.
+  const bool permissionsHold = ::geteuid() != 0;
+  struct Case {
+    const char* button;
+    QString file;
+    const char* templ;
+  };
+  const std::vector<Case> cases = {
+      {"toyloadbtn", missing, "filemissing"},
+      {"toysavebtn", dir.filePath(QStringLiteral("gone/c.txt")), "filemissing"},
+      {"toyloadbtn", lockedFile, "filenoaccess"},
+      {"toysavebtn", lockedFolder + QStringLiteral("/c.txt"), "filenoaccess"},
+  };
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Danish");
+    main().get<CheckBox>("UKRB").setChecked(english);
+    main().get<CheckBox>("DKRB").setChecked(!english);
+    main().DKRBClick();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file.toStdString());
+      if (!permissionsHold && std::string(c.templ) == "filenoaccess") continue;
+      const QString wording = form("Res").get<Label>(QString::fromLatin1(c.templ)).caption();
+      ASSERT_TRUE(wording.contains(QStringLiteral("#1"))) << "the language file's template";
+      fake.dialogs->messages.clear();
+      fake.fileDialogs->files = {c.file};
+      control<SpeedButton>(c.button).onClick();
+      ASSERT_EQ(fake.dialogs->messages.size(), 1);
+      EXPECT_EQ(fake.dialogs->messages[0], language::FillTemplate(wording, QStringLiteral("#1"), c.file, true));
+      EXPECT_EQ(toy().layout, before);
+      EXPECT_EQ(control<Label>("Label25").caption(), QStringLiteral("old.txt"));
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(lockedFolder + QStringLiteral("/c.txt")));
+  ::chmod(QFile::encodeName(lockedFolder).constData(), 0700);
 }
 
 // What is not a regular file is no layout file, and the message says so in the chosen

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -25,10 +26,12 @@
 #include "bonus/GodsPage.h"
 #include "bonus/MiniPuzzle.h"
 #include "bonus/SlidePuzzle.h"
+#include "texts/Language.h"
 #include "toyrail/ToyArt.h"
 #include "toyrail/ToyRailwayPage.h"
 #include "ui/FocusMark.h"
 #include "ui/Form.h"
+#include "ui/MessageWindow.h"
 #include "ui/PixelRatio.h"
 #include "ui/Ports.h"
 #include "ui/Random.h"
@@ -432,6 +435,26 @@ bool saveKeyboard(mainwindow::TForm1& main, dialog::TTogDlg& dlg, const QString&
   return ok;
 }
 
+// The game's message window as a second copy of the game shows it at start, over the main
+// window, and with a file the toy railway could not save.
+bool saveMessage(mainwindow::TForm1& main, const QString& out, QLatin1String lang) {
+  bool ok = true;
+  const QString file = QStringLiteral("/home/player/.config/rolvex/rolvex.ini");
+  const std::pair<const char*, const char*> messages[] = {{"inilocked", "second-copy"}, {"filenoaccess", "file-error"}};
+  for (const auto& [name, picture] : messages) {
+    const QString text = ui::Application::instance().find(QStringLiteral("Res"))->get<ui::Label>(QString::fromLatin1(name)).caption();
+    const QString path = QStringLiteral("%1/message-%2-%3.png").arg(out, QLatin1String(picture), lang);
+    QTimer::singleShot(0, [&ok, path] {
+      QWidget* box = QApplication::activeModalWidget();
+      QApplication::processEvents();
+      ok &= box && save(box, path);
+      if (box) box->close();
+    });
+    ui::showGameMessage(language::FillTemplate(text, QStringLiteral("#1"), file, true), main.widget());
+  }
+  return ok;
+}
+
 // The option panel as a player changes it: the game and level boxes unlocked, the level
 // list open, and the records menu open over the panel with an entry under the pointer.
 bool saveOptions(mainwindow::TForm1& main, const QString& out, const char* lang) {
@@ -556,7 +579,20 @@ int main(int argc, char** argv) {
       ok &= save(dlg.widget(), QStringLiteral("%1/panel-%2-%3.png").arg(out, QLatin1String(kPanelNames[kind]), QLatin1String(lang)));
       dlg.widget()->hide();
     }
+    {
+      // The reset question lends itself the question panel, as the records menu does.
+      auto& question = dlg.get<ui::Label>("Label7");
+      const QString own = question.caption();
+      question.setCaption(ui::Application::instance().find(QStringLiteral("Res"))->get<ui::Label>("resetask").caption());
+      dlg.ArrangePanel(dialog::kQuestion);
+      dlg.widget()->show();
+      QApplication::processEvents();
+      ok &= save(dlg.widget(), QStringLiteral("%1/panel-reset-%2.png").arg(out, QLatin1String(lang)));
+      dlg.widget()->hide();
+      question.setCaption(own);
+    }
     ok &= saveKeyboard(main, dlg, out, QLatin1String(lang));
+    ok &= saveMessage(main, out, QLatin1String(lang));
     ok &= saveGods(main, out, QLatin1String(lang));
     ok &= saveMessages(main, out, lang);
     ok &= savePuzzles(main, out, QString::fromLatin1(lang));

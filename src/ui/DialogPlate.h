@@ -1,0 +1,32 @@
+// The game's dialog plate, drawn in code so that it fits any size: cream paper inside an
+// enamel frame that runs square to the window's edge, a screw in each corner, and a cream
+// enamel plate under each button that lies flat on it.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+class QPainter;
+
+namespace ui {
+
+struct DialogPlate {
+  QColor frame;                // the frame's colour: signal red for questions, enamel blue for news
+  std::vector<QRect> buttons;  // where the flat buttons lie
+};
+
+// How far in from the window's edge the paper begins; text belongs inside kDialogPlateInset
+// plus a margin.
+inline constexpr int kDialogPlateInset = 12;
+
+// Paints the plate over the whole of `size` (no corner is left unpainted, so no light
+// corner shows behind the rounded frame).
+void paintDialogPlate(QPainter& painter, QSize size, const DialogPlate& plate);
+
+// The colours of the game's panels.
+inline QColor dialogRed() { return QColor(0xC8, 0x37, 0x2D); }
+inline QColor dialogBlue() { return QColor(0x2F, 0x5D, 0x8C); }
+
+}  // namespace ui
