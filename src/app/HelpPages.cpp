@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/ArtCache.h"
+#include "ui/DialogPlate.h"
 #include "ui/Palette.h"
 #include "ui/PixelRatio.h"
 
@@ -599,15 +600,8 @@ void drawKeys(QPainter& p, const QRectF& r, const Page& page) {
     for (const Key& k : page.keys) {
       for (const QString& c : text(k.caps).split(u'|')) {
         const QRectF keyCap(x, mid - capHeight / 2, cm.horizontalAdvance(c) + 2 * capPad, capHeight);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::palette::faded(kInk, 70));
-        p.drawRoundedRect(keyCap.translated(1, 1.5), 3, 3);
-        QLinearGradient face(keyCap.topLeft(), keyCap.bottomLeft());
-        face.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
-        face.setColorAt(1, QColor(0xE3, 0xDD, 0xCF));
-        p.setBrush(face);
-        p.setPen(QPen(kInk, 1));
-        p.drawRoundedRect(keyCap, 3, 3);
+        ui::paintRaisedFace(p, keyCap, keyCap.translated(1, 1.5), ui::palette::faded(kInk, 70),
+                            {{0, QColor(0xFF, 0xFF, 0xFF)}, {1, QColor(0xE3, 0xDD, 0xCF)}}, QPen(kInk, 1), 3);
         p.setFont(cap);
         p.setPen(kInk);
         p.drawText(keyCap, Qt::AlignCenter, c);
@@ -643,15 +637,8 @@ QImage PageButtonFace(Language language, int toPage, qreal dpr) {
   p.setRenderHint(QPainter::TextAntialiasing);
   const QRectF r(0.5, 0.5, size.width() - 1.5, size.height() - 1.5);
   // An enamel sign like the way back: blue with a cream rim and cream letters.
-  p.setPen(Qt::NoPen);
-  p.setBrush(ui::palette::faded(kInk, 80));
-  p.drawRoundedRect(r.translated(1, 1), 5, 5);
-  QLinearGradient face(r.topLeft(), r.bottomLeft());
-  face.setColorAt(0, QColor(0x3C, 0x6E, 0xA8));
-  face.setColorAt(1, QColor(0x1F, 0x3F, 0x63));
-  p.setBrush(face);
-  p.setPen(QPen(kSignShade, 1));
-  p.drawRoundedRect(r, 5, 5);
+  ui::paintRaisedFace(p, r, r.translated(1, 1), ui::palette::faded(kInk, 80),
+                      {{0, QColor(0x3C, 0x6E, 0xA8)}, {1, QColor(0x1F, 0x3F, 0x63)}}, QPen(kSignShade, 1), 5);
   p.setPen(QPen(kPaper, 0.8));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 3.5, 3.5);

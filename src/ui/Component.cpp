@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "ui/DialogPlate.h"
 #include "ui/FocusMark.h"
 #include "ui/Form.h"
 #include "ui/Palette.h"
@@ -256,15 +257,8 @@ QRectF plateOutline(QSize size) {
 // enamel-blue line inside it and a translucent ink shadow below right.
 void paintSign(QPainter& p, QSize size) {
   const QRectF face = plateOutline(size);
-  p.setPen(Qt::NoPen);
-  p.setBrush(palette::faded(palette::kInk, 70));
-  p.drawRoundedRect(face.translated(kPlateShadow, kPlateShadow), 5, 5);
-  QLinearGradient fill(face.topLeft(), face.bottomLeft());
-  fill.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
-  fill.setColorAt(1, palette::kCream);
-  p.setBrush(fill);
-  p.setPen(QPen(palette::kInk, 1.6));
-  p.drawRoundedRect(face, 5, 5);
+  paintRaisedFace(p, face, face.translated(kPlateShadow, kPlateShadow), palette::faded(palette::kInk, 70),
+                  {{0, QColor(0xFF, 0xFB, 0xEE)}, {1, palette::kCream}}, QPen(palette::kInk, 1.6), 5);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(palette::faded(palette::kBlueLight, 150), 1));
   p.drawRoundedRect(face.adjusted(3, 3, -3, -3), 3, 3);
@@ -274,16 +268,9 @@ void paintSign(QPainter& p, QSize size) {
 // half, a brass screw in each corner, and inside it the cream face with a fine ink line.
 void paintFramed(QPainter& p, QSize size) {
   const QRectF outer = plateOutline(size);
-  p.setPen(Qt::NoPen);
-  p.setBrush(palette::faded(palette::kInk, 80));
-  p.drawRoundedRect(outer.translated(kPlateShadow, kPlateShadow), 7, 7);
-  QLinearGradient enamel(outer.topLeft(), outer.bottomLeft());
-  enamel.setColorAt(0, palette::kBlueLight);
-  enamel.setColorAt(0.35, palette::kBlue);
-  enamel.setColorAt(1, palette::kBlueDeep);
-  p.setBrush(enamel);
-  p.setPen(QPen(palette::kInk, 1.6));
-  p.drawRoundedRect(outer, 7, 7);
+  paintRaisedFace(p, outer, outer.translated(kPlateShadow, kPlateShadow), palette::faded(palette::kInk, 80),
+                  {{0, palette::kBlueLight}, {0.35, palette::kBlue}, {1, palette::kBlueDeep}}, QPen(palette::kInk, 1.6),
+                  7);
   // The cream lining just inside the enamel's edge, as on the game's enamel plates.
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(palette::faded(palette::kPaper, 170), 1));

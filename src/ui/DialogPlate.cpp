@@ -27,15 +27,8 @@ void paintScrew(QPainter& p, QPointF at, qreal r) {
 
 void paintButtonPlate(QPainter& p, const QRect& button) {
   const QRectF plate = QRectF(button).adjusted(0.8, 0.8, -1.8, -1.8);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x3B, 0x2A, 0x20, 77));
-  p.drawRoundedRect(plate.translated(0.7, 1.2).adjusted(0, 0, 1.6, 1.6), 5, 5);
-  QLinearGradient face(plate.topLeft(), plate.bottomLeft());
-  face.setColorAt(0, QColor(0xFF, 0xF9, 0xE8));
-  face.setColorAt(1, QColor(0xEB, 0xD7, 0xA6));
-  p.setBrush(face);
-  p.setPen(QPen(kInk, 1.6));
-  p.drawRoundedRect(plate, 5, 5);
+  paintRaisedFace(p, plate, plate.translated(0.7, 1.2).adjusted(0, 0, 1.6, 1.6), QColor(0x3B, 0x2A, 0x20, 77),
+                  {{0, QColor(0xFF, 0xF9, 0xE8)}, {1, QColor(0xEB, 0xD7, 0xA6)}}, QPen(kInk, 1.6), 5);
   QLinearGradient gloss(plate.topLeft(), plate.topLeft() + QPointF(0, plate.height() / 2));
   gloss.setColorAt(0, QColor(255, 255, 255, 115));
   gloss.setColorAt(1, QColor(255, 255, 255, 0));
@@ -51,6 +44,18 @@ void paintButtonPlate(QPainter& p, const QRect& button) {
 }
 
 }  // namespace
+
+void paintRaisedFace(QPainter& p, const QRectF& face, const QRectF& shadow, const QColor& shadowColour,
+                     const QGradientStops& stops, const QPen& outline, qreal radius) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(shadowColour);
+  p.drawRoundedRect(shadow, radius, radius);
+  QLinearGradient fill(face.topLeft(), face.bottomLeft());
+  fill.setStops(stops);
+  p.setBrush(fill);
+  p.setPen(outline);
+  p.drawRoundedRect(face, radius, radius);
+}
 
 void paintDialogPlate(QPainter& p, QSize size, const DialogPlate& plate) {
   p.save();

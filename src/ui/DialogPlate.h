@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <QGradient>
+#include <QPen>
 #include <QRect>
 #include <QSize>
 #include <vector>
@@ -16,6 +18,12 @@ struct DialogPlate {
   QColor frame;                // the frame's colour: signal red for questions, enamel blue for news
   std::vector<QRect> buttons;  // where the flat buttons lie
 };
+
+// The raised face the game's plates, key caps and button plates are made of: a translucent
+// shadow in `shadow`, then `face` filled from top to bottom with `stops` inside `outline`,
+// both rounded by `radius`. The painter keeps the outline's pen and the fill's brush.
+void paintRaisedFace(QPainter& painter, const QRectF& face, const QRectF& shadow, const QColor& shadowColour,
+                     const QGradientStops& stops, const QPen& outline, qreal radius);
 
 // How far in from the window's edge the paper begins; text belongs inside kDialogPlateInset
 // plus a margin.
